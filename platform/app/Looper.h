@@ -1,0 +1,62 @@
+// BLooper: a thread with a message queue and a recursive lock.
+#pragma once
+
+#include <Handler.h>
+#include <SupportDefs.h>
+
+#include <memory>
+
+class BMessage;
+
+namespace platform {
+struct LooperState;
+}
+
+class BLooper : public BHandler {
+public:
+	explicit BLooper(const char* name = nullptr);
+	virtual ~BLooper();
+
+	// Starts the looper's own thread. Returns its id.
+	virtual thread_id Run();
+	// Ends the loop and deletes the looper. From the looper's own thread the object is
+	// deleted when the current message is done; from another thread the call holds the
+	// lock and the looper ends on its own thread.
+	virtual void Quit();
+	virtual bool QuitRequested();
+
+	// Recursive for the thread that holds it; works from any thread. Fails (false) when
+	// the looper has quit or is deleted meanwhile, without touching freed memory.
+	bool Lock();
+	void Unlock();
+	bool IsLocked() const;
+
+	status_t PostMessage(uint32 what);
+	// Takes a copy of the message; the caller keeps its own.
+	status_t PostMessage(BMessage* message);
+
+	virtual void DispatchMessage(BMessage* message, BHandler* handler);
+	void MessageReceived(BMessage* message) override;
+
+	thread_id Thread() const;
+	// The message being dispatched, or null.
+	BMessage* CurrentMessage() const { return fCurrentMessage; }
+
+	// Platform internals: the lock and queue live outside the object so that a stale
+	// pointer to a deleted looper can still be checked safely.
+	std::shared_ptr<platform::LooperState> _State() const { return fState; }
+
+protected:
+	// Runs on the looper's thread when the queue has drained (windows draw here).
+	virtual void _QueueDrained();
+	// Called on the looper's own thread right before it deletes itself.
+	virtual void _WillQuit();
+	void _RunLoop();
+
+private:
+	friend struct platform::LooperState;
+	static int32 _ThreadEntry(void* looper);
+
+	std::shared_ptr<platform::LooperState> fState;
+	BMessage* fCurrentMessage = nullptr;
+};

@@ -1,0 +1,88 @@
+// The display backend: one table of operations, two implementations (SDL, headless).
+#pragma once
+
+#include "../render/Surface.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+// What a backend may ask of a platform window. Implemented by WindowImpl; a backend
+// never sees the game or the kits' classes.
+class WindowPeer {
+public:
+	virtual ~WindowPeer() = default;
+
+	// Input, in the window's own coordinates. `buttons` is the full mask after the event.
+	virtual void deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers,
+		int clicks)
+		= 0;
+	virtual void deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers) = 0;
+	virtual void deliver_mouse_moved(int x, int y, uint32_t buttons) = 0;
+	// `bytes` is the key's UTF-8 text or one of the kit's key codes (B_ESCAPE...).
+	virtual void deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey) = 0;
+	virtual void deliver_close_request() = 0;
+	virtual void deliver_activated(bool active) = 0;
+	// Moves the viewport's top-left to (x, y), clamped; what it uncovers is drawn anew.
+	virtual void scroll_to(int x, int y) = 0;
+
+	// The window's surface (the size of its viewport) under the surface mutex.
+	virtual std::mutex& surface_mutex() = 0;
+	virtual render::Surface surface() = 0;
+	// Takes the part changed since the last call (in surface coordinates), under the mutex.
+	virtual render::IRect take_damage() = 0;
+	// Window geometry: content size and the viewport's origin and size.
+	virtual int content_width() const = 0;
+	virtual int content_height() const = 0;
+	virtual int viewport_x() const = 0;
+	virtual int viewport_y() const = 0;
+	virtual std::string title() const = 0;
+	virtual int frame_left() const = 0;
+	virtual int frame_top() const = 0;
+	virtual bool resizable() const = 0;
+};
+
+class Backend {
+public:
+	virtual ~Backend() = default;
+	virtual const char* name() const = 0;
+
+	// Called on the thread that creates the application object, before any window.
+	virtual bool init() = 0;
+	virtual void shutdown() = 0;
+
+	// The usable screen area; a window's viewport is never larger.
+	virtual int screen_width() = 0;
+	virtual int screen_height() = 0;
+
+	// Window notifications, from any thread; the SDL backend carries them out on the
+	// main thread. They never take a window's lock.
+	virtual void window_shown(WindowPeer* peer) = 0;
+	virtual void window_hidden(WindowPeer* peer) = 0;
+	virtual void window_changed(WindowPeer* peer) = 0; // title, size or position
+	virtual void window_damaged(WindowPeer* peer) = 0; // new pixels to present
+	virtual void window_activate(WindowPeer* peer) = 0;
+	// The peer is going away; after this returns the backend never touches it again.
+	virtual void window_destroyed(WindowPeer* peer) = 0;
+
+	// The main thread's loop step: handles display events for at most `timeoutUs`
+	// (-1: until an event or wake()). Returns at once after wake().
+	virtual void pump(int64_t timeoutUs) = 0;
+	// From any thread: makes a waiting pump() return.
+	virtual void wake() = 0;
+
+	virtual std::string clipboard_text() = 0;
+	virtual void set_clipboard_text(const std::string& text) = 0;
+};
+
+// The backend chosen at start: SDL unless FIELDWARDEN_BACKEND=headless (or tests).
+Backend& backend();
+// Tests select the headless backend before creating the application.
+void select_backend(const char* name);
+
+Backend* make_sdl_backend();
+Backend* make_headless_backend();
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// BControl: a view that sends a message to its window when it is invoked.
+#pragma once
+
+#include <View.h>
+
+#include <memory>
+#include <string>
+
+class BMessage;
+
+class BControl : public BView {
+public:
+	BControl(BRect frame, const char* name, const char* label, BMessage* message,
+		uint32 resizingMode, uint32 flags);
+	virtual ~BControl();
+
+	void SetLabel(const char* label);
+	const char* Label() const { return fLabel.c_str(); }
+	// Takes ownership of the message.
+	void SetMessage(BMessage* message);
+	BMessage* Message() const { return fMessage.get(); }
+	virtual void SetValue(int32 value);
+	int32 Value() const { return fValue; }
+	virtual void SetEnabled(bool enabled);
+	bool IsEnabled() const { return fEnabled; }
+
+	// Sends a copy of the message to the control's window.
+	virtual status_t Invoke(BMessage* message = nullptr);
+
+private:
+	std::string fLabel;
+	std::unique_ptr<BMessage> fMessage;
+	int32 fValue = 0;
+	bool fEnabled = true;
+};

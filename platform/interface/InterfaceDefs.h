@@ -1,0 +1,80 @@
+// Constants of the interface kit: buttons, keys, modifiers, alignment, layouts.
+#pragma once
+
+#include <GraphicsDefs.h>
+#include <SupportDefs.h>
+
+enum {
+	B_PRIMARY_MOUSE_BUTTON = 0x01,
+	B_SECONDARY_MOUSE_BUTTON = 0x02,
+	B_TERTIARY_MOUSE_BUTTON = 0x04,
+};
+
+// Key bytes delivered with B_KEY_DOWN.
+enum {
+	B_BACKSPACE = 0x08,
+	B_RETURN = 0x0a,
+	B_ENTER = 0x0a,
+	B_SPACE = 0x20,
+	B_TAB = 0x09,
+	B_ESCAPE = 0x1b,
+	B_LEFT_ARROW = 0x1c,
+	B_RIGHT_ARROW = 0x1d,
+	B_UP_ARROW = 0x1e,
+	B_DOWN_ARROW = 0x1f,
+	B_INSERT = 0x05,
+	B_DELETE = 0x7f,
+	B_HOME = 0x01,
+	B_END = 0x04,
+	B_PAGE_UP = 0x0b,
+	B_PAGE_DOWN = 0x0c,
+	B_FUNCTION_KEY = 0x10,
+};
+
+enum {
+	B_SHIFT_KEY = 0x00000001,
+	B_COMMAND_KEY = 0x00000002,
+	B_CONTROL_KEY = 0x00000004,
+	B_CAPS_LOCK = 0x00000008,
+	B_OPTION_KEY = 0x00000040,
+	B_MENU_KEY = 0x00000080,
+};
+
+enum alignment {
+	B_ALIGN_LEFT,
+	B_ALIGN_RIGHT,
+	B_ALIGN_CENTER,
+};
+
+enum menu_layout {
+	B_ITEMS_IN_ROW = 0,
+	B_ITEMS_IN_COLUMN,
+	B_ITEMS_IN_MATRIX,
+};
+
+enum button_width {
+	B_WIDTH_AS_USUAL,
+	B_WIDTH_FROM_WIDEST,
+	B_WIDTH_FROM_LABEL,
+};
+
+enum alert_type {
+	B_EMPTY_ALERT = 0,
+	B_INFO_ALERT,
+	B_IDEA_ALERT,
+	B_WARNING_ALERT,
+	B_STOP_ALERT,
+};
+
+// Transit codes for MouseMoved.
+enum {
+	B_ENTERED_VIEW = 0,
+	B_INSIDE_VIEW,
+	B_EXITED_VIEW,
+	B_OUTSIDE_VIEW,
+};
+
+enum {
+	B_CONTROL_OFF = 0,
+	B_CONTROL_ON = 1,
+};

@@ -1,0 +1,98 @@
+// BWindow: a top-level window with its own thread, views and keyboard shortcuts.
+#pragma once
+
+#include <Looper.h>
+#include <Rect.h>
+
+#include <memory>
+
+class BButton;
+class BMenuBar;
+class BMessage;
+class BView;
+
+namespace platform {
+class WindowImpl;
+}
+
+enum window_type {
+	B_UNTYPED_WINDOW = 0,
+	B_TITLED_WINDOW = 1,
+	B_MODAL_WINDOW = 3,
+	B_DOCUMENT_WINDOW = 11,
+	B_BORDERED_WINDOW = 20,
+	B_FLOATING_WINDOW = 21,
+};
+
+enum : uint32 {
+	B_NOT_MOVABLE = 0x00000001,
+	B_NOT_CLOSABLE = 0x00000020,
+	B_NOT_ZOOMABLE = 0x00000040,
+	B_NOT_MINIMIZABLE = 0x00004000,
+	B_NOT_RESIZABLE = 0x00000002,
+	B_NOT_H_RESIZABLE = 0x00000004,
+	B_NOT_V_RESIZABLE = 0x00000008,
+	B_ASYNCHRONOUS_CONTROLS = 0x00080000,
+};
+
+enum : uint32 {
+	B_CURRENT_WORKSPACE = 0,
+	B_ALL_WORKSPACES = 0xffffffff,
+};
+
+class BWindow : public BLooper {
+public:
+	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+		uint32 workspace = B_CURRENT_WORKSPACE);
+	virtual ~BWindow();
+
+	// Shows the window and starts its thread (on the first call).
+	virtual void Show();
+	virtual void Hide();
+	bool IsHidden() const;
+	void Quit() override;
+	bool QuitRequested() override;
+	void MessageReceived(BMessage* message) override;
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+	void AddChild(BView* child);
+	bool RemoveChild(BView* child);
+	int32 CountChildren() const;
+	BView* ChildAt(int32 index) const;
+	BView* FindView(const char* name) const;
+
+	// Frame is in screen coordinates, Bounds in the window's own.
+	BRect Frame() const;
+	BRect Bounds() const;
+	void ResizeTo(float width, float height);
+	void MoveTo(float x, float y);
+	void MoveTo(BPoint where) { MoveTo(where.x, where.y); }
+
+	const char* Title() const;
+	void SetTitle(const char* title);
+	window_type Type() const;
+	uint32 Flags() const;
+
+	// command+key sends the message to the window; the window owns it.
+	void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
+	void RemoveShortcut(uint32 key, uint32 modifiers);
+
+	BView* CurrentFocus() const;
+	void SetDefaultButton(BButton* button);
+	BButton* DefaultButton() const;
+	void Activate(bool active = true);
+	bool IsActive() const;
+
+	// Draws what has been invalidated now instead of when the queue drains.
+	void UpdateIfNeeded();
+
+	// Platform internals.
+	platform::WindowImpl* _Impl() const { return fImpl.get(); }
+
+protected:
+	void _QueueDrained() override;
+	void _WillQuit() override;
+
+private:
+	std::unique_ptr<platform::WindowImpl> fImpl;
+};

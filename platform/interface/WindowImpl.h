@@ -1,0 +1,134 @@
+// The platform side of a BWindow: geometry, viewport, surface, input state, updates.
+// Internal to platform/; controls use the pointer grab and focus calls.
+#pragma once
+
+#include "../backend/Backend.h"
+#include "../render/Surface.h"
+
+#include <Rect.h>
+#include <Window.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class BView;
+class BButton;
+
+namespace platform {
+
+class WindowImpl final : public WindowPeer {
+public:
+	WindowImpl(BWindow* window, BRect frame, const char* title, window_type type, uint32 flags);
+	~WindowImpl() override;
+
+	static WindowImpl* of(const BWindow* window) { return window->_Impl(); }
+
+	// Every pointer event goes to `view`, in its coordinates, until release_pointer()
+	// (an open menu, a control tracking its press). A press with no button held before
+	// it grabs the pointer for its view until every button is up.
+	void grab_pointer(BView* view);
+	void release_pointer();
+	BView* pointer_grab() const { return fGrab; }
+
+	// Keyboard focus; Tab moves it through the B_NAVIGABLE views in tree order.
+	void set_focus(BView* view);
+	BView* focus() const { return fFocus; }
+	void focus_next(bool backward);
+
+	// The root of the view tree; BWindow::AddChild adds to it.
+	BView* top_view() const { return fTopView; }
+	BWindow* window() const { return fWindow; }
+
+	// Geometry.
+	BRect frame() const { return fFrame; }
+	void set_frame(BRect frame);
+	render::IRect viewport() const; // in window coordinates
+
+	// Drawing: the surface (viewport-sized) and its mapping.
+	render::Surface& surf() { return fSurface; }
+	void mark_damage(render::IRect surfaceRect);
+	void invalidate(render::IRect windowRect);
+	// Draws every view that meets the invalid region, parents before children.
+	void run_updates();
+	bool has_updates() const { return !fInvalid.empty(); }
+	void update_viewport();
+
+	// Pointer state for GetMouse.
+	void take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue);
+	void dispatch_pointer(BMessage* message);
+	void dispatch_key(BMessage* message);
+
+	bool shown = false;
+	window_type type;
+	uint32 flags;
+	std::string titleText;
+	BButton* defaultButton = nullptr;
+	bool active = false;
+
+	struct Shortcut {
+		uint32 key;
+		uint32 modifiers;
+		std::unique_ptr<BMessage> message;
+	};
+	std::vector<Shortcut> shortcuts;
+
+	// WindowPeer.
+	void deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers,
+		int clicks) override;
+	void deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers) override;
+	void deliver_mouse_moved(int x, int y, uint32_t buttons) override;
+	void deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey) override;
+	void deliver_close_request() override;
+	void deliver_activated(bool active) override;
+	void scroll_to(int x, int y) override;
+	std::mutex& surface_mutex() override { return fSurfaceMutex; }
+	render::Surface surface() override { return fSurface; }
+	render::IRect take_damage() override;
+	int content_width() const override;
+	int content_height() const override;
+	int viewport_x() const override { return fViewX.load(); }
+	int viewport_y() const override { return fViewY.load(); }
+	std::string title() const override;
+	int frame_left() const override { return int(fFrame.left); }
+	int frame_top() const override { return int(fFrame.top); }
+	bool resizable() const override;
+
+	// The current update rectangle while a view's Draw runs (window coordinates).
+	render::IRect drawClip;
+	bool inUpdate = false;
+
+private:
+	void _Draw(BView* view, render::IRect region);
+	BView* _ViewAt(BView* view, BPoint where);
+
+	BWindow* fWindow;
+	BView* fTopView;
+	BRect fFrame;
+	BView* fGrab = nullptr;
+	bool fGrabFromPress = false;
+	BView* fFocus = nullptr;
+	BView* fLastMouseView = nullptr;
+
+	mutable std::mutex fSurfaceMutex; // guards fPixels, fSurface's contents and fDamage
+	std::vector<render::pixel> fPixels;
+	render::Surface fSurface;
+	render::IRect fDamage;
+	std::atomic<int> fViewX{0};
+	std::atomic<int> fViewY{0};
+	std::atomic<int> fContentW{0};
+	std::atomic<int> fContentH{0};
+	std::vector<render::IRect> fInvalid;
+
+	// Latest pointer state as delivered, and the state GetMouse last answered.
+	std::mutex fPointerMutex;
+	BPoint fLatestWhere;
+	uint32 fLatestButtons = 0;
+	BPoint fCurrentWhere;
+	uint32 fCurrentButtons = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,45 @@
+// The platform's one scheduling lock, its clock and its waits (internal to platform/).
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace platform::sched {
+
+// Guards every looper queue, looper lock, thread record and the virtual clock.
+std::mutex& mutex();
+
+enum class WaitResult { Ready, TimedOut, Killed };
+
+// Blocks the caller (with `lock` on mutex() held) until `ready()` is true, the clock
+// reaches `deadline` (B_INFINITE_TIMEOUT: never) or, when `killable`, the calling
+// platform thread is killed. `ready` is evaluated under the mutex.
+constexpr bigtime_t kForever = INT64_MAX;
+WaitResult wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+	bigtime_t deadline, bool killable);
+
+// Wakes every waiter to re-test its condition. Call with the mutex held.
+void notify();
+
+// The clock, read with the mutex held or not.
+bigtime_t now();
+
+// Thrown on a killed thread at its next snooze or lock wait, caught at the thread's
+// entry; never seen by other code.
+struct ThreadKilled {};
+
+// The calling thread's platform id (threads the platform did not start get one too).
+thread_id current_thread();
+// Whether the calling thread has been killed; with the mutex held.
+bool current_killed();
+// Looper locks held by the calling thread: a killed thread is never unwound with one.
+void note_lock_taken();
+void note_lock_released();
+
+// Starts a platform-registered thread that settle() waits for.
+thread_id start_registered(const char* name, std::function<int32()> body, bool resumeNow);
+
+} // namespace platform::sched

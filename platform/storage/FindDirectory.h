@@ -1,0 +1,17 @@
+// find_directory: where the user's files of each kind live.
+#pragma once
+
+#include <SupportDefs.h>
+
+class BPath;
+class BVolume;
+
+enum directory_which {
+	B_USER_DIRECTORY = 3000,
+	B_USER_SETTINGS_DIRECTORY = 3006,
+};
+
+// B_USER_SETTINGS_DIRECTORY is $XDG_CONFIG_HOME, else $HOME/.config. With `create`
+// the directory is made if it is missing.
+status_t find_directory(directory_which which, BPath* path, bool create = false,
+	BVolume* volume = nullptr);

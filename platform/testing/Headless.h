@@ -1,0 +1,58 @@
+// Test controls: the virtual clock, scripted input and pixel read-back on the headless
+// backend. Only tests and benchmarks include this.
+#pragma once
+
+#include <GraphicsDefs.h>
+#include <Point.h>
+#include <SupportDefs.h>
+
+#include <string>
+#include <vector>
+
+class BWindow;
+
+namespace platform::test {
+
+// Switches system_time(), snooze() and every timed wait to a virtual clock that only
+// advance() moves. Call before any platform thread exists.
+void use_virtual_clock();
+bool virtual_clock();
+// Moves the virtual clock forward, waking each sleeper at its own deadline in order and
+// letting every thread settle after each step.
+void advance(bigtime_t microseconds);
+// Blocks until every platform thread waits with nothing to do (a message, a due
+// deadline or a free lock would wake it).
+void settle();
+
+// The headless screen (viewports are never larger). Default 1920 x 1080.
+void set_screen_size(int width, int height);
+
+// Scripted input, in window coordinates. `buttons` is the full mask after the event.
+// Each call queues the event for the window and settles.
+void mouse_move(BWindow* window, BPoint where);
+void mouse_down(BWindow* window, BPoint where, uint32 buttons);
+void mouse_up(BWindow* window, BPoint where, uint32 buttons = 0);
+// Down and up at one point with the given button.
+void click(BWindow* window, BPoint where, uint32 button = 1);
+// A key: its UTF-8 text or a kit key code; modifiers as in InterfaceDefs.h.
+void key(BWindow* window, const char* bytes, uint32 modifiers = 0);
+void type_text(BWindow* window, const char* utf8);
+void close_box(BWindow* window);
+void scroll_to(BWindow* window, int x, int y);
+
+// Windows shown and not yet deleted, in the order they were shown.
+std::vector<BWindow*> windows();
+BWindow* find_window(const char* title);
+
+// Read-back, in window coordinates; the point must lie in the viewport.
+rgb_color pixel(BWindow* window, int x, int y);
+int surface_width(BWindow* window);
+int surface_height(BWindow* window);
+int viewport_x(BWindow* window);
+int viewport_y(BWindow* window);
+bool write_png(BWindow* window, const std::string& path);
+
+// The headless clipboard.
+std::string clipboard();
+
+} // namespace platform::test
