@@ -1,0 +1,54 @@
+// HighScores: the best time of each standard level, kept between runs in the settings file.
+#pragma once
+
+#include <Path.h>
+#include <SupportDefs.h>
+
+#include <cstddef>
+
+class BStringView;
+
+class HighScores {
+public:
+	// Loads the settings file; every problem is reported on stdout and leaves defaults.
+	HighScores();
+	// A table that neither reads nor writes a file (the test programs' process-wide one).
+	struct NoFile {};
+	explicit HighScores(NoFile);
+	// Saves the settings file.
+	~HighScores();
+
+	HighScores(const HighScores&) = delete;
+	HighScores& operator=(const HighScores&) = delete;
+
+	void RecordTime(int32 level, int32 seconds);
+	void Clear();
+	void ShowWindow();
+	void CloseWindow();
+
+	// The best time of level 1 to 3; 999 when none is recorded.
+	int32 BestTime(int32 level) const;
+	const char* SettingsPath() const { return fPath.Path(); }
+
+	// Room for "%d" of any int32 ("-2147483648") and its terminator.
+	static constexpr size_t kTimeTextSize = 12;
+	static void FormatTime(int32 seconds, char (&text)[kTimeTextSize]);
+
+private:
+	void _Load();
+	void _Save();
+	int32* _BestOf(int32 level);
+	BStringView* _ViewOf(int32 level) const;
+
+	int32 fBeginner;
+	int32 fIntermediate;
+	int32 fExpert;
+	BStringView* fBeginnerView;
+	BStringView* fIntermediateView;
+	BStringView* fExpertView;
+	BPath fPath;
+	bool fKeepsFile;
+};
+
+// The program's one table: loaded before main, saved after it returns.
+extern HighScores gHighScores;
