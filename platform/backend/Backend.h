@@ -28,10 +28,11 @@ public:
 	// Moves the viewport's top-left to (x, y), clamped; what it uncovers is drawn anew.
 	virtual void scroll_to(int x, int y) = 0;
 
-	// The window's surface (the size of its viewport) under the surface mutex.
+	// The window's surface (the size of its viewport). surface() and take_damage() are
+	// called with surface_mutex() held, and the pixels are read only while it is held.
 	virtual std::mutex& surface_mutex() = 0;
 	virtual render::Surface surface() = 0;
-	// Takes the part changed since the last call (in surface coordinates), under the mutex.
+	// The part changed since the last call, in surface coordinates (empty: nothing).
 	virtual render::IRect take_damage() = 0;
 	// Window geometry: content size and the viewport's origin and size.
 	virtual int content_width() const = 0;

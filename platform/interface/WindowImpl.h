@@ -20,6 +20,9 @@ class BButton;
 
 namespace platform {
 
+// Windows that exist, in creation order; guarded by sched::mutex().
+std::vector<BWindow*>& window_list();
+
 class WindowImpl final : public WindowPeer {
 public:
 	WindowImpl(BWindow* window, BRect frame, const char* title, window_type type, uint32 flags);
@@ -39,6 +42,9 @@ public:
 	BView* focus() const { return fFocus; }
 	void focus_next(bool backward);
 
+	// A view leaves the tree: no grab, focus or default button may point at it.
+	void forget_view(BView* view);
+
 	// The root of the view tree; BWindow::AddChild adds to it.
 	BView* top_view() const { return fTopView; }
 	BWindow* window() const { return fWindow; }
@@ -50,12 +56,20 @@ public:
 
 	// Drawing: the surface (viewport-sized) and its mapping.
 	render::Surface& surf() { return fSurface; }
-	void mark_damage(render::IRect surfaceRect);
+	// With the surface mutex held; true when the backend must be told (damage was empty).
+	bool add_damage_locked(render::IRect surfaceRect);
 	void invalidate(render::IRect windowRect);
 	// Draws every view that meets the invalid region, parents before children.
 	void run_updates();
 	bool has_updates() const { return !fInvalid.empty(); }
+	void set_viewport_origin(int x, int y);
 	void update_viewport();
+
+	uint32 latest_buttons()
+	{
+		std::lock_guard<std::mutex> lock(fPointerMutex);
+		return fLatestButtons;
+	}
 
 	// Pointer state for GetMouse.
 	void take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue);
@@ -93,8 +107,9 @@ public:
 	int viewport_x() const override { return fViewX.load(); }
 	int viewport_y() const override { return fViewY.load(); }
 	std::string title() const override;
-	int frame_left() const override { return int(fFrame.left); }
-	int frame_top() const override { return int(fFrame.top); }
+	void set_title(const char* title);
+	int frame_left() const override { return fFrameLeft.load(); }
+	int frame_top() const override { return fFrameTop.load(); }
 	bool resizable() const override;
 
 	// The current update rectangle while a view's Draw runs (window coordinates).
@@ -121,10 +136,13 @@ private:
 	std::atomic<int> fViewY{0};
 	std::atomic<int> fContentW{0};
 	std::atomic<int> fContentH{0};
-	std::vector<render::IRect> fInvalid;
+	std::atomic<int> fFrameLeft{0};
+	std::atomic<int> fFrameTop{0};
+	render::IRect fInvalid; // guarded by the window's lock
+	bool fUpdatePosted = false;
 
 	// Latest pointer state as delivered, and the state GetMouse last answered.
-	std::mutex fPointerMutex;
+	mutable std::mutex fPointerMutex; // also guards titleText
 	BPoint fLatestWhere;
 	uint32 fLatestButtons = 0;
 	BPoint fCurrentWhere;

@@ -37,6 +37,8 @@ thread_id current_thread();
 bool current_killed();
 // Looper locks held by the calling thread: a killed thread is never unwound with one.
 void note_lock_taken();
+// With the mutex held.
+int current_locks();
 void note_lock_released();
 
 // Starts a platform-registered thread that settle() waits for.

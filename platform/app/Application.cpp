@@ -1,0 +1,126 @@
+// BApplication: the main thread's loop, pumping the display and the application's queue.
+#include "LooperState.h"
+
+#include "../backend/Backend.h"
+#include "../interface/WindowImpl.h"
+#include "../kernel/Scheduler.h"
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Window.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace sched = platform::sched;
+using platform::LooperState;
+
+BApplication* be_app = nullptr;
+
+struct BApplication::Private {
+	std::string signature;
+	bool quitting = false; // every window has been asked to quit
+	bool quitNow = false;
+};
+
+BApplication::BApplication(const char* signature)
+	: BLooper(signature), fPrivate(std::make_unique<Private>())
+{
+	fPrivate->signature = signature != nullptr ? signature : "";
+	be_app = this;
+	if (!platform::backend().init()) {
+		fprintf(stderr, "fieldwarden: cannot open the display (%s backend); is DISPLAY set?\n",
+			platform::backend().name());
+		exit(1);
+	}
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	_State()->isApplication = true;
+}
+
+BApplication::~BApplication()
+{
+	platform::backend().shutdown();
+	be_app = nullptr;
+}
+
+const char*
+BApplication::Signature() const
+{
+	return fPrivate->signature.c_str();
+}
+
+thread_id
+BApplication::Run()
+{
+	auto state = _State();
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		state->thread = sched::current_thread();
+	}
+	for (;;) {
+		for (;;) {
+			std::unique_ptr<BMessage> message;
+			{
+				std::lock_guard<std::mutex> lock(sched::mutex());
+				if (state->queue.empty())
+					break;
+				message = std::move(state->queue.front());
+				state->queue.pop_front();
+			}
+			Lock();
+			if (message->what == platform::kMsgQuitLooper)
+				fPrivate->quitNow = true;
+			else
+				DispatchMessage(message.get(), this);
+			Unlock();
+		}
+		if (fPrivate->quitNow || (fPrivate->quitting && CountWindows() == 0))
+			break;
+		platform::backend().pump(-1);
+	}
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	state->thread = -1;
+	return 0;
+}
+
+void
+BApplication::Quit()
+{
+	if (sched::current_thread() == Thread()) {
+		fPrivate->quitNow = true;
+		return;
+	}
+	PostMessage(platform::kMsgQuitLooper);
+}
+
+bool
+BApplication::QuitRequested()
+{
+	fPrivate->quitting = true;
+	// Each window decides on its own thread; the loop ends once none is left.
+	for (int32 i = 0; BWindow* window = WindowAt(i); i++)
+		window->PostMessage(B_QUIT_REQUESTED);
+	return CountWindows() == 0;
+}
+
+void
+BApplication::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+int32
+BApplication::CountWindows() const
+{
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	return int32(platform::window_list().size());
+}
+
+BWindow*
+BApplication::WindowAt(int32 index) const
+{
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	auto& list = platform::window_list();
+	return index >= 0 && index < int32(list.size()) ? list[index] : nullptr;
+}

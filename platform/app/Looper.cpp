@@ -1,0 +1,277 @@
+// BLooper: a message queue served by one thread, and a recursive lock that outlives the
+// object so that a stale pointer can be checked without touching freed memory.
+#include "LooperState.h"
+
+#include "../backend/Backend.h"
+#include "../kernel/Scheduler.h"
+
+#include <AppDefs.h>
+#include <Looper.h>
+#include <Message.h>
+#include <OS.h>
+
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+// Live loopers by address; guarded by sched::mutex().
+auto& gLoopers = *new std::unordered_map<const BLooper*, std::shared_ptr<LooperState>>;
+
+} // namespace
+
+std::shared_ptr<LooperState>
+LooperState::find(const BLooper* looper)
+{
+	auto it = gLoopers.find(looper);
+	return it == gLoopers.end() ? nullptr : it->second;
+}
+
+bool
+LooperState::post(const std::shared_ptr<LooperState>& state, const BMessage& message)
+{
+	bool wakeDisplay = false;
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		if (!state || !state->alive)
+			return false;
+		state->queue.push_back(std::make_unique<BMessage>(message));
+		wakeDisplay = state->isApplication;
+		sched::notify();
+	}
+	if (wakeDisplay)
+		backend().wake();
+	return true;
+}
+
+} // namespace platform
+
+using platform::LooperState;
+namespace sched = platform::sched;
+
+BLooper::BLooper(const char* name) : BHandler(name), fState(std::make_shared<LooperState>())
+{
+	fState->looper = this;
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	platform::gLoopers[this] = fState;
+	BHandler::fLooper = this;
+}
+
+BLooper::~BLooper()
+{
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	if (fState->owner == sched::current_thread() && fState->count > 0)
+		sched::note_lock_released();
+	fState->alive = false;
+	fState->owner = -1;
+	fState->count = 0;
+	fState->queue.clear();
+	fState->looper = nullptr;
+	platform::gLoopers.erase(this);
+	sched::notify();
+}
+
+bool
+BLooper::Lock()
+{
+	thread_id me = sched::current_thread();
+	std::unique_lock<std::mutex> lock(sched::mutex());
+	auto state = LooperState::find(this);
+	if (!state)
+		return false;
+	if (state->owner == me) {
+		state->count++;
+		return true;
+	}
+	// A killed thread never gets past a lock, unless unwinding would drop a lock it holds.
+	bool killable = sched::current_locks() == 0;
+	std::function<bool()> free = [&] { return !state->alive || state->owner < 0; };
+	auto result = sched::wait(lock, free, sched::kForever, killable);
+	if (result == sched::WaitResult::Killed)
+		throw sched::ThreadKilled{};
+	if (!state->alive)
+		return false;
+	state->owner = me;
+	state->count = 1;
+	sched::note_lock_taken();
+	return true;
+}
+
+void
+BLooper::Unlock()
+{
+	thread_id me = sched::current_thread();
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	auto state = LooperState::find(this);
+	if (!state || state->owner != me || state->count <= 0)
+		return;
+	if (--state->count == 0) {
+		state->owner = -1;
+		sched::note_lock_released();
+		sched::notify();
+	}
+}
+
+bool
+BLooper::IsLocked() const
+{
+	thread_id me = sched::current_thread();
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	auto state = LooperState::find(this);
+	return state && state->owner == me;
+}
+
+status_t
+BLooper::PostMessage(uint32 what)
+{
+	BMessage message(what);
+	return PostMessage(&message);
+}
+
+status_t
+BLooper::PostMessage(BMessage* message)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	std::shared_ptr<LooperState> state;
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		state = LooperState::find(this);
+	}
+	return LooperState::post(state, *message) ? B_OK : B_BAD_PORT_ID;
+}
+
+thread_id
+BLooper::Thread() const
+{
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	return fState->thread;
+}
+
+int32
+BLooper::_ThreadEntry(void* looper)
+{
+	static_cast<BLooper*>(looper)->_RunLoop();
+	return 0;
+}
+
+thread_id
+BLooper::Run()
+{
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		if (fState->thread >= 0)
+			return fState->thread;
+	}
+	thread_id thread = sched::start_registered(Name(), [this] { return _ThreadEntry(this); }, false);
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		fState->thread = thread;
+	}
+	resume_thread(thread);
+	return thread;
+}
+
+void
+BLooper::_RunLoop()
+{
+	std::shared_ptr<LooperState> state = fState;
+	for (;;) {
+		std::unique_ptr<BMessage> message;
+		{
+			std::unique_lock<std::mutex> lock(sched::mutex());
+			std::function<bool()> ready = [&] { return !state->alive || !state->queue.empty(); };
+			sched::wait(lock, ready, sched::kForever, false);
+			if (!state->alive)
+				return;
+			message = std::move(state->queue.front());
+			state->queue.pop_front();
+		}
+		if (!Lock())
+			return;
+		fCurrentMessage = message.get();
+		if (message->what == platform::kMsgQuitLooper)
+			state->quitAfterMessage = true;
+		else
+			DispatchMessage(message.get(), this);
+		fCurrentMessage = nullptr;
+		bool drained;
+		{
+			std::lock_guard<std::mutex> lock(sched::mutex());
+			drained = state->queue.empty();
+		}
+		if (drained && !state->quitAfterMessage)
+			_QueueDrained();
+		if (state->quitAfterMessage) {
+			_WillQuit();
+			delete this;
+			return;
+		}
+		Unlock();
+	}
+}
+
+void
+BLooper::_QueueDrained()
+{
+}
+
+void
+BLooper::_WillQuit()
+{
+}
+
+void
+BLooper::Quit()
+{
+	thread_id me = sched::current_thread();
+	bool hasThread;
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		hasThread = fState->thread >= 0;
+		if (hasThread && fState->thread == me) {
+			// Deleted by the loop once the current message is done.
+			fState->quitAfterMessage = true;
+			return;
+		}
+	}
+	if (!hasThread) {
+		_WillQuit();
+		delete this;
+		return;
+	}
+	std::shared_ptr<LooperState> state = fState;
+	LooperState::post(state, BMessage(platform::kMsgQuitLooper));
+	// The caller held the lock to call Quit; the looper's thread needs it to end.
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	if (state->owner == me) {
+		state->owner = -1;
+		state->count = 0;
+		sched::note_lock_released();
+		sched::notify();
+	}
+}
+
+bool
+BLooper::QuitRequested()
+{
+	return true;
+}
+
+void
+BLooper::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message->what == B_QUIT_REQUESTED && handler == this) {
+		if (QuitRequested())
+			Quit();
+		return;
+	}
+	if (handler != nullptr)
+		handler->MessageReceived(message);
+}
+
+void
+BLooper::MessageReceived(BMessage* message)
+{
+	BHandler::MessageReceived(message);
+}

@@ -1,0 +1,36 @@
+// A looper's lock, queue and life, kept apart from the object (internal to platform/).
+#pragma once
+
+#include <Looper.h>
+#include <Message.h>
+
+#include <deque>
+#include <memory>
+
+namespace platform {
+
+// Internal message codes.
+enum : uint32 {
+	kMsgQuitLooper = four_cc('_', 'Q', 'U', 'I'),
+	kMsgUpdate = four_cc('_', 'U', 'P', 'D'),
+	kMsgScroll = four_cc('_', 'S', 'C', 'R'),
+};
+
+// All fields are guarded by sched::mutex().
+struct LooperState {
+	BLooper* looper = nullptr;
+	bool alive = true;
+	bool isApplication = false;
+	thread_id owner = -1;
+	int32 count = 0;
+	thread_id thread = -1;
+	bool quitAfterMessage = false;
+	std::deque<std::unique_ptr<BMessage>> queue;
+
+	// Looks up a live looper by address without touching it.
+	static std::shared_ptr<LooperState> find(const BLooper* looper);
+	// Queues a copy; false when the looper is gone.
+	static bool post(const std::shared_ptr<LooperState>& state, const BMessage& message);
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// Chooses the display backend once: SDL by default, headless where asked for.
+#include "Backend.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform {
+namespace {
+
+std::string gRequested;
+Backend* gBackend = nullptr;
+std::once_flag gOnce;
+
+} // namespace
+
+void
+select_backend(const char* name)
+{
+	gRequested = name != nullptr ? name : "";
+}
+
+Backend&
+backend()
+{
+	std::call_once(gOnce, [] {
+		std::string name = gRequested;
+		if (name.empty()) {
+			const char* env = getenv("FIELDWARDEN_BACKEND");
+			name = env != nullptr ? env : "sdl";
+		}
+		gBackend = name == "headless" ? make_headless_backend() : make_sdl_backend();
+		if (gBackend == nullptr)
+			gBackend = make_headless_backend();
+	});
+	return *gBackend;
+}
+
+} // namespace platform

@@ -1,0 +1,483 @@
+// The platform side of a window: viewport and surface, invalid region, pointer and keys.
+#include "WindowImpl.h"
+
+#include "ViewGeometry.h"
+
+#include "../app/LooperState.h"
+#include "../kernel/Scheduler.h"
+
+#include <AppDefs.h>
+#include <Button.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace platform {
+
+std::vector<BWindow*>&
+window_list()
+{
+	static auto& list = *new std::vector<BWindow*>;
+	return list;
+}
+
+WindowImpl::WindowImpl(BWindow* window, BRect frame, const char* title, window_type type_,
+	uint32 flags_)
+	: type(type_),
+	  flags(flags_),
+	  titleText(title != nullptr ? title : ""),
+	  fWindow(window),
+	  fTopView(nullptr),
+	  fFrame(frame)
+{
+	fTopView = new BView(frame.OffsetToCopy(0, 0), "", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	fTopView->_Attach(window);
+	set_frame(frame);
+}
+
+WindowImpl::~WindowImpl()
+{
+	BView* top = fTopView;
+	fTopView = nullptr;
+	delete top;
+}
+
+void
+WindowImpl::set_frame(BRect frame)
+{
+	BRect old = fFrame;
+	fFrame = frame;
+	fFrameLeft = to_pixel(frame.left);
+	fFrameTop = to_pixel(frame.top);
+	fContentW = std::max(1, int(std::lround(frame.Width())) + 1);
+	fContentH = std::max(1, int(std::lround(frame.Height())) + 1);
+	if (fTopView != nullptr && (old.Width() != frame.Width() || old.Height() != frame.Height()))
+		fTopView->ResizeTo(frame.Width(), frame.Height());
+	update_viewport();
+}
+
+int
+WindowImpl::content_width() const
+{
+	return fContentW.load();
+}
+
+int
+WindowImpl::content_height() const
+{
+	return fContentH.load();
+}
+
+render::IRect
+WindowImpl::viewport() const
+{
+	int x = fViewX.load(), y = fViewY.load();
+	return {x, y, x + fSurface.width - 1, y + fSurface.height - 1};
+}
+
+void
+WindowImpl::update_viewport()
+{
+	int cw = fContentW.load(), ch = fContentH.load();
+	int w = std::min(cw, std::max(1, backend().screen_width()));
+	int h = std::min(ch, std::max(1, backend().screen_height()));
+	{
+		std::lock_guard<std::mutex> lock(fSurfaceMutex);
+		if (w != fSurface.width || h != fSurface.height) {
+			fPixels.assign(size_t(w) * h, render::rgb(216, 216, 216));
+			fSurface = {fPixels.data(), w, h, w};
+		}
+		fViewX = std::clamp(fViewX.load(), 0, cw - w);
+		fViewY = std::clamp(fViewY.load(), 0, ch - h);
+		fDamage = fSurface.bounds();
+	}
+	invalidate(viewport());
+}
+
+void
+WindowImpl::set_viewport_origin(int x, int y)
+{
+	{
+		std::lock_guard<std::mutex> lock(fSurfaceMutex);
+		x = std::clamp(x, 0, fContentW.load() - fSurface.width);
+		y = std::clamp(y, 0, fContentH.load() - fSurface.height);
+		if (x == fViewX.load() && y == fViewY.load())
+			return;
+		fViewX = x;
+		fViewY = y;
+	}
+	// Everything on the surface moved: draw what the viewport now shows.
+	invalidate(viewport());
+	backend().window_changed(this);
+}
+
+bool
+WindowImpl::add_damage_locked(render::IRect surfaceRect)
+{
+	bool wasEmpty = fDamage.empty();
+	fDamage = fDamage.unite(surfaceRect.intersect(fSurface.bounds()));
+	return wasEmpty && !fDamage.empty();
+}
+
+render::IRect
+WindowImpl::take_damage()
+{
+	render::IRect damage = fDamage;
+	fDamage = {};
+	return damage;
+}
+
+void
+WindowImpl::invalidate(render::IRect windowRect)
+{
+	render::IRect content{0, 0, fContentW.load() - 1, fContentH.load() - 1};
+	windowRect = windowRect.intersect(content);
+	if (windowRect.empty())
+		return;
+	fInvalid = fInvalid.unite(windowRect);
+	if (!fUpdatePosted) {
+		fUpdatePosted = true;
+		fWindow->PostMessage(kMsgUpdate);
+	}
+}
+
+void
+WindowImpl::run_updates()
+{
+	render::IRect region = fInvalid.intersect(viewport());
+	fInvalid = {};
+	fUpdatePosted = false;
+	if (!region.empty() && fTopView != nullptr)
+		_Draw(fTopView, region);
+}
+
+void
+WindowImpl::_Draw(BView* view, render::IRect region)
+{
+	if (view->IsHidden())
+		return;
+	int ox, oy;
+	render::IRect clip = view_window_rect(view, &ox, &oy).intersect(region);
+	if (clip.empty())
+		return;
+	inUpdate = true;
+	drawClip = clip;
+	BRect update(float(clip.left - ox), float(clip.top - oy), float(clip.right - ox),
+		float(clip.bottom - oy));
+	rgb_color viewColor = view->ViewColor();
+	if (viewColor != B_TRANSPARENT_32_BIT) {
+		rgb_color high = view->HighColor();
+		view->SetHighColor(viewColor);
+		view->FillRect(update);
+		view->SetHighColor(high);
+	}
+	if (view->Flags() & B_WILL_DRAW)
+		view->Draw(update);
+	inUpdate = false;
+	// A Draw may add or remove children: index, and look again each time.
+	for (int32 i = 0; i < view->CountChildren(); i++)
+		_Draw(view->ChildAt(i), region);
+}
+
+void
+WindowImpl::forget_view(BView* view)
+{
+	if (fGrab == view) {
+		fGrab = nullptr;
+		fGrabFromPress = false;
+	}
+	if (fFocus == view)
+		fFocus = nullptr;
+	if (fLastMouseView == view)
+		fLastMouseView = nullptr;
+	if (defaultButton == reinterpret_cast<BButton*>(view))
+		defaultButton = nullptr;
+}
+
+void
+WindowImpl::grab_pointer(BView* view)
+{
+	fGrab = view;
+	fGrabFromPress = false;
+}
+
+void
+WindowImpl::release_pointer()
+{
+	fGrab = nullptr;
+	fGrabFromPress = false;
+}
+
+void
+WindowImpl::set_focus(BView* view)
+{
+	if (fFocus == view)
+		return;
+	BView* old = fFocus;
+	fFocus = view;
+	if (old != nullptr)
+		old->MakeFocus(false);
+}
+
+static void
+collect_navigable(BView* view, std::vector<BView*>* out)
+{
+	if (view->IsHidden())
+		return;
+	if (view->Flags() & B_NAVIGABLE)
+		out->push_back(view);
+	for (int32 i = 0; i < view->CountChildren(); i++)
+		collect_navigable(view->ChildAt(i), out);
+}
+
+void
+WindowImpl::focus_next(bool backward)
+{
+	std::vector<BView*> views;
+	collect_navigable(fTopView, &views);
+	if (views.empty())
+		return;
+	auto it = std::find(views.begin(), views.end(), fFocus);
+	size_t n = views.size();
+	size_t next;
+	if (it == views.end())
+		next = backward ? n - 1 : 0;
+	else
+		next = (size_t(it - views.begin()) + (backward ? n - 1 : 1)) % n;
+	views[next]->MakeFocus(true);
+}
+
+BView*
+WindowImpl::_ViewAt(BView* view, BPoint where)
+{
+	for (int32 i = view->CountChildren() - 1; i >= 0; i--) {
+		BView* child = view->ChildAt(i);
+		if (child->IsHidden())
+			continue;
+		int ox, oy;
+		render::IRect r = view_window_rect(child, &ox, &oy);
+		if (r.contains(to_pixel(where.x), to_pixel(where.y)))
+			return _ViewAt(child, where);
+	}
+	return view;
+}
+
+static bool
+is_pointer_message(uint32 what)
+{
+	return what == B_MOUSE_DOWN || what == B_MOUSE_UP || what == B_MOUSE_MOVED;
+}
+
+void
+WindowImpl::take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue)
+{
+	if (checkQueue) {
+		std::unique_ptr<BMessage> next;
+		{
+			std::lock_guard<std::mutex> lock(sched::mutex());
+			auto& queue = fWindow->_State()->queue;
+			for (auto it = queue.begin(); it != queue.end(); ++it) {
+				if (is_pointer_message((*it)->what)) {
+					next = std::move(*it);
+					queue.erase(it);
+					break;
+				}
+			}
+		}
+		if (next) {
+			int32 state = 0;
+			next->FindPoint("where", &fCurrentWhere);
+			next->FindInt32("buttons", &state);
+			fCurrentButtons = uint32(state);
+			*where = fCurrentWhere;
+			*buttons = fCurrentButtons;
+			return;
+		}
+	}
+	std::lock_guard<std::mutex> lock(fPointerMutex);
+	fCurrentWhere = fLatestWhere;
+	fCurrentButtons = fLatestButtons;
+	*where = fCurrentWhere;
+	*buttons = fCurrentButtons;
+}
+
+void
+WindowImpl::dispatch_pointer(BMessage* message)
+{
+	BPoint where;
+	int32 state = 0;
+	message->FindPoint("where", &where);
+	message->FindInt32("buttons", &state);
+	uint32 before = fCurrentButtons;
+	fCurrentWhere = where;
+	fCurrentButtons = uint32(state);
+
+	BView* target = fGrab != nullptr ? fGrab : _ViewAt(fTopView, where);
+	if (target == nullptr)
+		return;
+	BPoint local = target->ConvertFromWindow(where);
+	switch (message->what) {
+		case B_MOUSE_DOWN:
+			if (fGrab == nullptr && before == 0) {
+				fGrab = target;
+				fGrabFromPress = true;
+			}
+			target->MouseDown(local);
+			break;
+		case B_MOUSE_UP:
+			target->MouseUp(local);
+			break;
+		case B_MOUSE_MOVED: {
+			uint32 transit;
+			if (fGrab != nullptr) {
+				transit = target->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW;
+			} else if (target != fLastMouseView) {
+				if (fLastMouseView != nullptr) {
+					BView* last = fLastMouseView;
+					last->MouseMoved(last->ConvertFromWindow(where), B_EXITED_VIEW, nullptr);
+				}
+				transit = B_ENTERED_VIEW;
+			} else {
+				transit = B_INSIDE_VIEW;
+			}
+			fLastMouseView = target;
+			target->MouseMoved(local, transit, nullptr);
+			break;
+		}
+	}
+	// The hook may have taken the release from the queue itself (GetMouse).
+	if (fCurrentButtons == 0 && fGrabFromPress) {
+		fGrab = nullptr;
+		fGrabFromPress = false;
+	}
+}
+
+void
+WindowImpl::dispatch_key(BMessage* message)
+{
+	const char* bytes = nullptr;
+	int32 modifiers = 0;
+	if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] == '\0')
+		return;
+	message->FindInt32("modifiers", &modifiers);
+	if ((modifiers & B_COMMAND_KEY) && bytes[1] == '\0') {
+		uint32 key = uint32(std::tolower(uchar(bytes[0])));
+		for (const Shortcut& shortcut : shortcuts) {
+			if (shortcut.key != key)
+				continue;
+			if ((shortcut.modifiers & B_SHIFT_KEY) && !(modifiers & B_SHIFT_KEY))
+				continue;
+			fWindow->PostMessage(shortcut.message.get());
+			return;
+		}
+	}
+	BView* target = fFocus != nullptr ? fFocus : fTopView;
+	target->KeyDown(bytes, int32(strlen(bytes)));
+}
+
+void
+WindowImpl::deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers, int clicks)
+{
+	BMessage message(B_MOUSE_DOWN);
+	message.AddPoint("where", BPoint(float(x), float(y)));
+	message.AddInt32("buttons", int32(buttons));
+	message.AddInt32("modifiers", int32(modifiers));
+	message.AddInt32("clicks", clicks);
+	{
+		std::lock_guard<std::mutex> lock(fPointerMutex);
+		fLatestWhere.Set(float(x), float(y));
+		fLatestButtons = buttons;
+	}
+	fWindow->PostMessage(&message);
+}
+
+void
+WindowImpl::deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers)
+{
+	BMessage message(B_MOUSE_UP);
+	message.AddPoint("where", BPoint(float(x), float(y)));
+	message.AddInt32("buttons", int32(buttons));
+	message.AddInt32("modifiers", int32(modifiers));
+	{
+		std::lock_guard<std::mutex> lock(fPointerMutex);
+		fLatestWhere.Set(float(x), float(y));
+		fLatestButtons = buttons;
+	}
+	fWindow->PostMessage(&message);
+}
+
+void
+WindowImpl::deliver_mouse_moved(int x, int y, uint32_t buttons)
+{
+	BMessage message(B_MOUSE_MOVED);
+	message.AddPoint("where", BPoint(float(x), float(y)));
+	message.AddInt32("buttons", int32(buttons));
+	{
+		std::lock_guard<std::mutex> lock(fPointerMutex);
+		fLatestWhere.Set(float(x), float(y));
+		fLatestButtons = buttons;
+	}
+	fWindow->PostMessage(&message);
+}
+
+void
+WindowImpl::deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey)
+{
+	if (bytes == nullptr || bytes[0] == '\0')
+		return;
+	BMessage message(B_KEY_DOWN);
+	message.AddString("bytes", bytes);
+	message.AddInt32("modifiers", int32(modifiers));
+	message.AddInt32("key", rawKey);
+	fWindow->PostMessage(&message);
+}
+
+void
+WindowImpl::deliver_close_request()
+{
+	fWindow->PostMessage(B_QUIT_REQUESTED);
+}
+
+void
+WindowImpl::deliver_activated(bool isActive)
+{
+	BMessage message(B_WINDOW_ACTIVATED);
+	message.AddInt32("active", isActive ? 1 : 0);
+	fWindow->PostMessage(&message);
+}
+
+void
+WindowImpl::scroll_to(int x, int y)
+{
+	BMessage message(kMsgScroll);
+	message.AddInt32("x", x);
+	message.AddInt32("y", y);
+	fWindow->PostMessage(&message);
+}
+
+std::string
+WindowImpl::title() const
+{
+	std::lock_guard<std::mutex> lock(fPointerMutex);
+	return titleText;
+}
+
+void
+WindowImpl::set_title(const char* title)
+{
+	std::lock_guard<std::mutex> lock(fPointerMutex);
+	titleText = title != nullptr ? title : "";
+}
+
+bool
+WindowImpl::resizable() const
+{
+	return !(flags & B_NOT_RESIZABLE);
+}
+
+} // namespace platform

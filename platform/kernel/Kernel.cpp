@@ -1,0 +1,358 @@
+// Threads, the clock and the waits behind them: one scheduling lock for the whole platform,
+// so that tests can tell when every thread is idle and run on a virtual clock.
+#include "Scheduler.h"
+
+#include <OS.h>
+#include <Headless.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace platform::sched {
+namespace {
+
+struct ThreadRec {
+	thread_id id = 0;
+	std::string name;
+	bool registered = false; // started by the platform; settle() waits for it
+	bool resumed = false;
+	bool killed = false;
+	bool exited = false;
+	int32 exitValue = 0;
+	int locks = 0;
+	// While `waiting`: what would wake it.
+	bool waiting = false;
+	const std::function<bool()>* ready = nullptr;
+	bigtime_t deadline = kForever;
+	bool killable = false;
+};
+
+// Never destroyed: detached threads may still wait on them while the process exits.
+std::mutex& gMutex = *new std::mutex;
+std::condition_variable& gCond = *new std::condition_variable;
+std::condition_variable& gSettleCond = *new std::condition_variable;
+auto& gThreads = *new std::map<thread_id, std::shared_ptr<ThreadRec>>;
+thread_id gNextId = 1;
+bool gVirtual = false;
+bigtime_t gVirtualNow = 0;
+
+thread_local std::shared_ptr<ThreadRec> tSelf;
+
+bigtime_t
+real_now()
+{
+	return std::chrono::duration_cast<std::chrono::microseconds>(
+		std::chrono::steady_clock::now().time_since_epoch())
+		.count();
+}
+
+// With gMutex held.
+ThreadRec&
+self_locked()
+{
+	if (!tSelf) {
+		tSelf = std::make_shared<ThreadRec>();
+		tSelf->id = gNextId++;
+		tSelf->resumed = true;
+		gThreads[tSelf->id] = tSelf;
+	}
+	return *tSelf;
+}
+
+bool
+would_wake(const ThreadRec& t, bigtime_t now)
+{
+	if (!t.waiting)
+		return true;
+	if (t.killable && t.killed)
+		return true;
+	if (t.ready != nullptr && *t.ready && (*t.ready)())
+		return true;
+	return t.deadline != kForever && now >= t.deadline;
+}
+
+bool
+all_idle_locked()
+{
+	bigtime_t now = gVirtual ? gVirtualNow : real_now();
+	for (auto& [id, t] : gThreads) {
+		if (t->registered && !t->exited && would_wake(*t, now))
+			return false;
+	}
+	return true;
+}
+
+} // namespace
+
+std::mutex&
+mutex()
+{
+	return gMutex;
+}
+
+bigtime_t
+now()
+{
+	if (gVirtual) {
+		std::lock_guard<std::mutex> lock(gMutex);
+		return gVirtualNow;
+	}
+	return real_now();
+}
+
+static bigtime_t
+now_locked()
+{
+	return gVirtual ? gVirtualNow : real_now();
+}
+
+WaitResult
+wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready, bigtime_t deadline,
+	bool killable)
+{
+	ThreadRec& self = self_locked();
+	for (;;) {
+		if (killable && self.killed)
+			return WaitResult::Killed;
+		if (ready && ready())
+			return WaitResult::Ready;
+		if (deadline != kForever && now_locked() >= deadline)
+			return WaitResult::TimedOut;
+		self.waiting = true;
+		self.ready = &ready;
+		self.deadline = deadline;
+		self.killable = killable;
+		if (self.registered)
+			gSettleCond.notify_all();
+		if (gVirtual || deadline == kForever) {
+			gCond.wait(lock);
+		} else {
+			gCond.wait_until(lock, std::chrono::steady_clock::time_point(
+									   std::chrono::microseconds(deadline)));
+		}
+		self.waiting = false;
+		self.ready = nullptr;
+	}
+}
+
+void
+notify()
+{
+	gCond.notify_all();
+}
+
+thread_id
+current_thread()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	return self_locked().id;
+}
+
+bool
+current_killed()
+{
+	return self_locked().killed;
+}
+
+void
+note_lock_taken()
+{
+	self_locked().locks++;
+}
+
+void
+note_lock_released()
+{
+	self_locked().locks--;
+}
+
+int
+current_locks()
+{
+	return self_locked().locks;
+}
+
+thread_id
+start_registered(const char* name, std::function<int32()> body, bool resumeNow)
+{
+	auto rec = std::make_shared<ThreadRec>();
+	{
+		std::lock_guard<std::mutex> lock(gMutex);
+		rec->id = gNextId++;
+		rec->name = name != nullptr ? name : "";
+		rec->registered = true;
+		rec->resumed = resumeNow;
+		gThreads[rec->id] = rec;
+	}
+	std::thread([rec, body = std::move(body)]() {
+		tSelf = rec;
+		bool run;
+		{
+			std::unique_lock<std::mutex> lock(gMutex);
+			std::function<bool()> resumed = [&] { return rec->resumed; };
+			run = wait(lock, resumed, kForever, true) == WaitResult::Ready;
+		}
+		int32 value = 0;
+		if (run) {
+			try {
+				value = body();
+			} catch (const ThreadKilled&) {
+				value = B_INTERRUPTED;
+			}
+		}
+		std::lock_guard<std::mutex> lock(gMutex);
+		rec->exitValue = value;
+		rec->exited = true;
+		rec->waiting = false;
+		gCond.notify_all();
+		gSettleCond.notify_all();
+	}).detach();
+	return rec->id;
+}
+
+} // namespace platform::sched
+
+using namespace platform::sched;
+
+thread_id
+spawn_thread(thread_func function, const char* name, int32 /*priority*/, void* data)
+{
+	if (function == nullptr)
+		return B_BAD_VALUE;
+	return start_registered(name, [function, data]() { return function(data); }, false);
+}
+
+status_t
+resume_thread(thread_id thread)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	auto it = gThreads.find(thread);
+	if (it == gThreads.end() || it->second->exited)
+		return B_BAD_THREAD_ID;
+	it->second->resumed = true;
+	gCond.notify_all();
+	return B_OK;
+}
+
+status_t
+kill_thread(thread_id thread)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	auto it = gThreads.find(thread);
+	if (it == gThreads.end() || !it->second->registered || it->second->exited)
+		return B_BAD_THREAD_ID;
+	it->second->killed = true;
+	gCond.notify_all();
+	return B_OK;
+}
+
+status_t
+wait_for_thread(thread_id thread, status_t* exitValue)
+{
+	std::unique_lock<std::mutex> lock(gMutex);
+	auto it = gThreads.find(thread);
+	if (it == gThreads.end() || !it->second->registered)
+		return B_BAD_THREAD_ID;
+	auto rec = it->second;
+	std::function<bool()> done = [&] { return rec->exited; };
+	wait(lock, done, kForever, false);
+	if (exitValue != nullptr)
+		*exitValue = rec->exitValue;
+	return B_OK;
+}
+
+thread_id
+find_thread(const char* name)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	if (name == nullptr)
+		return self_locked().id;
+	for (auto& [id, t] : gThreads) {
+		if (!t->exited && t->name == name)
+			return id;
+	}
+	return B_NAME_NOT_FOUND;
+}
+
+status_t
+snooze_until(bigtime_t when)
+{
+	std::unique_lock<std::mutex> lock(gMutex);
+	bool killable = current_locks() == 0;
+	static const std::function<bool()> never;
+	if (wait(lock, never, when, killable) == WaitResult::Killed)
+		throw ThreadKilled{};
+	return B_OK;
+}
+
+status_t
+snooze(bigtime_t microseconds)
+{
+	if (microseconds <= 0)
+		return B_OK;
+	return snooze_until(platform::sched::now() + microseconds);
+}
+
+bigtime_t
+system_time()
+{
+	return platform::sched::now();
+}
+
+namespace platform::test {
+
+void
+use_virtual_clock()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	gVirtual = true;
+	gVirtualNow = 1000000;
+}
+
+bool
+virtual_clock()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	return gVirtual;
+}
+
+void
+settle()
+{
+	std::unique_lock<std::mutex> lock(gMutex);
+	while (!all_idle_locked()) {
+		// Threads also change state without waiting through us (a short mutex, a
+		// system call): look again now and then.
+		gSettleCond.wait_for(lock, std::chrono::milliseconds(2));
+	}
+}
+
+void
+advance(bigtime_t microseconds)
+{
+	bigtime_t target;
+	{
+		std::lock_guard<std::mutex> lock(gMutex);
+		target = gVirtualNow + microseconds;
+	}
+	for (;;) {
+		settle();
+		std::lock_guard<std::mutex> lock(gMutex);
+		bigtime_t next = target;
+		for (auto& [id, t] : gThreads) {
+			if (t->registered && !t->exited && t->waiting && t->deadline > gVirtualNow
+				&& t->deadline < next)
+				next = t->deadline;
+		}
+		gVirtualNow = next;
+		gCond.notify_all();
+		if (next == target)
+			break;
+	}
+	settle();
+}
+
+} // namespace platform::test
