@@ -1,0 +1,50 @@
+// The integer display scale: every window pixel shown as a scale x scale block.
+#include "DisplayScale.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::sdl {
+
+bool
+parse_scale(const char* text, int* scale)
+{
+	if (text == nullptr || text[0] < '1' || text[0] > '0' + kMaxScale || text[1] != '\0')
+		return false;
+	*scale = text[0] - '0';
+	return true;
+}
+
+int
+scale_from_dpi(float dpi)
+{
+	// Also false for NaN.
+	if (!(dpi > 0))
+		return 1;
+	int scale = int(dpi / 96.0f);
+	return scale < 1 ? 1 : scale > kMaxScale ? kMaxScale : scale;
+}
+
+int
+choose_scale()
+{
+	const char* setting = getenv("FIELDWARDEN_SCALE");
+	if (setting != nullptr && setting[0] != '\0') {
+		int scale = 1;
+		if (parse_scale(setting, &scale))
+			return scale;
+		fprintf(stderr,
+				"fieldwarden: FIELDWARDEN_SCALE=\"%s\" is not a scale (1 to %d); using the "
+				"display's\n",
+				setting, kMaxScale);
+	}
+	// Fails where the display does not say (Xvfb, many X servers): then 1.
+	float hdpi = 0;
+	if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0)
+		return 1;
+	return scale_from_dpi(hdpi);
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,16 @@
+// The integer display scale: every window pixel shown as a scale x scale block.
+#pragma once
+
+namespace platform::sdl {
+
+constexpr int kMaxScale = 3;
+
+// A scale setting as written in FIELDWARDEN_SCALE: a whole number from 1 to kMaxScale.
+bool parse_scale(const char* text, int* scale);
+// DPI / 96 rounded down, within 1..kMaxScale; 1 when the DPI is unknown (0 or less).
+int scale_from_dpi(float dpi);
+// FIELDWARDEN_SCALE when it is set and valid (a bad value is reported on stderr), else
+// the first display's DPI as SDL knows it. Call after SDL_Init.
+int choose_scale();
+
+} // namespace platform::sdl

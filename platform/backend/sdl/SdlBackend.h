@@ -1,0 +1,140 @@
+// The SDL2 display backend: real windows, their input and presenting, on the main thread.
+#pragma once
+
+#include "../Backend.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::sdl {
+
+// Every SDL call happens on the main thread (the one that calls init() and pump()).
+// Other threads only record what they want under fMutex and push one SDL user event to
+// wake the main thread; none of this ever takes a window's lock.
+//
+// Scrolling a window larger than the screen:
+//   mouse wheel                 up and down; with Shift, or a horizontal wheel, sideways
+//   arrow keys                  16 pixels
+//   Page Up / Page Down         a viewport's height less 16 (with Shift: sideways)
+//   Home / End                  to the top / bottom (with Shift: left / right edge)
+// These keys scroll only when the window does not fit on the screen and no Ctrl or Alt
+// is held; otherwise they reach the window as keys. Shift+arrows always do.
+class SdlBackend final : public Backend {
+public:
+	SdlBackend();
+	~SdlBackend() override;
+
+	const char* name() const override { return "sdl"; }
+	bool init() override;
+	void shutdown() override;
+	int screen_width() override;
+	int screen_height() override;
+
+	void window_shown(WindowPeer* peer) override;
+	void window_hidden(WindowPeer* peer) override;
+	void window_changed(WindowPeer* peer) override;
+	void window_damaged(WindowPeer* peer) override;
+	void window_activate(WindowPeer* peer) override;
+	// Waits (off the main thread) until the main thread is done with the peer, if it is
+	// using it right now. That use only posts messages and takes the surface mutex, so
+	// the caller must hold neither the platform's scheduling mutex nor the surface mutex.
+	void window_destroyed(WindowPeer* peer) override;
+
+	void pump(int64_t timeoutUs) override;
+	void wake() override;
+
+	// The clipboard is read on the main thread; other threads get the copy taken when a
+	// window was last activated, the clipboard changed or a Ctrl/Alt key went down.
+	std::string clipboard_text() override;
+	void set_clipboard_text(const std::string& text) override;
+
+private:
+	using Clock = std::chrono::steady_clock;
+	struct Entry;
+	class PeerUse;
+
+	enum : Sint32 { kWakeEvent = 1, kNotifyEvent = 2 };
+
+	bool on_main_thread() const;
+	// With fMutex held.
+	Entry* entry_locked(WindowPeer* peer, bool create);
+	void post_locked(Sint32 code);
+	template <typename Mark> void notify(WindowPeer* peer, Mark mark);
+
+	void apply_requests();
+	bool create_window(Entry& entry);
+	void show(Entry& entry);
+	void hide(Entry& entry);
+	void change(Entry& entry);
+	void apply_icon(Entry& entry);
+	void present(Entry& entry);
+	void present_due();
+	Clock::time_point next_present() const;
+
+	// True when pump() should return to the application's loop.
+	bool handle(const SDL_Event& event);
+	void handle_window_event(const SDL_WindowEvent& event);
+	void handle_button(const SDL_MouseButtonEvent& event);
+	void flush_motion();
+	void handle_wheel(const SDL_MouseWheelEvent& event);
+	void handle_key(const SDL_KeyboardEvent& event);
+	void flush_key();
+	void handle_text(const SDL_TextInputEvent& event);
+	bool scroll_key(Entry& entry, WindowPeer& peer, SDL_Keycode key, uint32_t modifiers);
+	void scroll_by(Entry& entry, WindowPeer& peer, int dx, int dy);
+	void scroll_to(Entry& entry, WindowPeer& peer, int x, int y);
+	Entry* entry_for_id(Uint32 windowID);
+	void refresh_clipboard();
+
+	std::thread::id fMainThread;
+
+	// Guards everything up to fIdle, and the notification fields of each Entry.
+	std::mutex fMutex;
+	bool fUp = false;
+	Uint32 fEventType = 0;
+	bool fWakePosted = false;
+	bool fNotifyPosted = false;
+	std::vector<std::unique_ptr<Entry>> fEntries;
+	WindowPeer* fBusy = nullptr; // the peer the main thread is calling right now
+	std::string fClipboard;
+	bool fClipboardToSet = false;
+	std::condition_variable fIdle;
+
+	std::atomic<int> fScale{1};
+	// The usable area in window pixels (display pixels / scale).
+	std::atomic<int> fScreenW{1920};
+	std::atomic<int> fScreenH{1080};
+
+	// Main thread only.
+	std::map<Uint32, Entry*> fById;
+	Clock::duration fFrame = std::chrono::microseconds(16667);
+	uint32_t fButtons = 0; // from the button events: SDL_GetMouseState runs ahead of them
+	// A Ctrl/Alt key-down, kept until its text event (if any) has been seen.
+	struct Key {
+		Uint32 windowID = 0;
+		char key = 0;
+		uint32_t modifiers = 0;
+		int32_t rawKey = 0;
+	};
+	bool fKeyPending = false;
+	Key fKey;
+	unsigned fIcon = 0;
+	struct Motion {
+		Uint32 windowID = 0;
+		int x = 0;
+		int y = 0;
+	};
+	bool fMotionPending = false;
+	Motion fMotion;
+};
+
+} // namespace platform::sdl
