@@ -17,13 +17,14 @@ struct font_height {
 
 class BFont {
 public:
-	BFont();
+	// be_plain_font: 12 px, not bold.
+	constexpr BFont() : fSize(12), fBold(false) {}
 	BFont(const BFont& font) = default;
 	BFont& operator=(const BFont& font) = default;
 
-	void SetSize(float size) { fSize = size; }
+	constexpr void SetSize(float size) { fSize = size; }
 	float Size() const { return fSize; }
-	void SetBold(bool bold) { fBold = bold; }
+	constexpr void SetBold(bool bold) { fBold = bold; }
 	bool IsBold() const { return fBold; }
 
 	float StringWidth(const char* string) const;

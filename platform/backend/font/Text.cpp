@@ -1,0 +1,271 @@
+// Text for both backends: DejaVu Sans through fontconfig and SDL2_ttf, blended by coverage.
+#include "Text.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::text {
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans";
+constexpr const char* kPackage = "fonts-dejavu-core";
+
+// One string rendered once: its coverage, and where its baseline lies.
+struct Mask {
+	int width = 0;
+	int height = 0;
+	int ascent = 0;
+	std::vector<uint8_t> alpha;
+};
+
+// SDL_ttf and FreeType share state between fonts and are not thread-safe, and every window
+// thread draws text: each call into them, and the caches, are under this mutex.
+std::mutex gMutex;
+bool gLooked = false;
+std::string gPlainFile;
+std::string gBoldFile;
+bool gSynthBold = false; // no bold file: SDL_ttf emboldens the plain one
+std::map<std::pair<bool, int>, TTF_Font*> gFonts;
+std::unordered_map<std::string, std::shared_ptr<const Mask>> gMasks;
+constexpr size_t kMaxMasks = 2048;
+
+// The file fontconfig gives for `family` at `weight`; empty unless its family is `family`
+// (fontconfig always answers with some font). With a null family, any sans-serif.
+std::string
+match_file(const char* family, int weight, std::string* foundFamily)
+{
+	FcPattern* pattern = FcPatternCreate();
+	FcPatternAddString(pattern, FC_FAMILY,
+					   reinterpret_cast<const FcChar8*>(family != nullptr ? family : "sans-serif"));
+	FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+	FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+	FcDefaultSubstitute(pattern);
+	FcResult result = FcResultNoMatch;
+	FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+	FcPatternDestroy(pattern);
+	std::string file;
+	if (match != nullptr) {
+		FcChar8* name = nullptr;
+		FcChar8* path = nullptr;
+		int matchWeight = 0;
+		bool sameFamily = family == nullptr;
+		if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+			if (foundFamily != nullptr)
+				*foundFamily = reinterpret_cast<const char*>(name);
+			if (family != nullptr)
+				sameFamily = strcasecmp(reinterpret_cast<const char*>(name), family) == 0;
+		}
+		FcPatternGetInteger(match, FC_WEIGHT, 0, &matchWeight);
+		bool weightOk = weight < FC_WEIGHT_BOLD || matchWeight >= FC_WEIGHT_DEMIBOLD;
+		if (sameFamily && weightOk &&
+			FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+			file = reinterpret_cast<const char*>(path);
+			if (FILE* f = fopen(file.c_str(), "rb"))
+				fclose(f);
+			else
+				file.clear();
+		}
+		FcPatternDestroy(match);
+	}
+	return file;
+}
+
+// With gMutex held. Finds the faces once and starts SDL_ttf; tells once when none is there.
+void
+look_up_fonts()
+{
+	if (gLooked)
+		return;
+	gLooked = true;
+	if (!FcInit()) {
+		fprintf(stderr,
+				"fieldwarden: fontconfig could not start; no text will be shown. "
+				"Install the package %s.\n",
+				kPackage);
+		return;
+	}
+	gPlainFile = match_file(kFamily, FC_WEIGHT_REGULAR, nullptr);
+	gBoldFile = match_file(kFamily, FC_WEIGHT_BOLD, nullptr);
+	if (gPlainFile.empty()) {
+		std::string other;
+		gPlainFile = match_file(nullptr, FC_WEIGHT_REGULAR, &other);
+		gBoldFile = match_file(nullptr, FC_WEIGHT_BOLD, nullptr);
+		if (gPlainFile.empty()) {
+			fprintf(stderr,
+					"fieldwarden: no font found, so no text will be shown. "
+					"Install the package %s (the font \"%s\").\n",
+					kPackage, kFamily);
+		} else {
+			fprintf(stderr,
+					"fieldwarden: the font \"%s\" was not found; using \"%s\". "
+					"Install the package %s for the intended look.\n",
+					kFamily, other.c_str(), kPackage);
+		}
+	}
+	if (gBoldFile.empty()) {
+		gBoldFile = gPlainFile;
+		gSynthBold = true;
+	}
+	if (!gPlainFile.empty() && !TTF_WasInit() && TTF_Init() != 0) {
+		fprintf(stderr, "fieldwarden: SDL_ttf could not start (%s); no text will be shown.\n",
+				TTF_GetError());
+		gPlainFile.clear();
+		gBoldFile.clear();
+	}
+}
+
+int
+pixel_size(const BFont& font)
+{
+	float size = font.Size();
+	if (!(size >= 1))
+		return 1;
+	return int(std::lround(std::min(size, 256.0f)));
+}
+
+// With gMutex held; null when there is no font.
+TTF_Font*
+font_for(const BFont& font)
+{
+	look_up_fonts();
+	bool bold = font.IsBold();
+	int size = pixel_size(font);
+	auto key = std::make_pair(bold, size);
+	auto it = gFonts.find(key);
+	if (it != gFonts.end())
+		return it->second;
+	TTF_Font* opened = nullptr;
+	const std::string& file = bold ? gBoldFile : gPlainFile;
+	if (!file.empty()) {
+		opened = TTF_OpenFont(file.c_str(), size);
+		if (opened != nullptr && bold && gSynthBold)
+			TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+	}
+	gFonts[key] = opened;
+	return opened;
+}
+
+size_t
+code_points(const char* utf8)
+{
+	size_t n = 0;
+	for (const char* p = utf8; *p != '\0'; p++) {
+		if ((uchar(*p) & 0xc0) != 0x80)
+			n++;
+	}
+	return n;
+}
+
+// With gMutex held; null for an empty string or when there is no font.
+std::shared_ptr<const Mask>
+mask_for(const BFont& font, const char* utf8)
+{
+	std::string key;
+	key.reserve(strlen(utf8) + 8);
+	key += font.IsBold() ? 'b' : 'p';
+	key += std::to_string(pixel_size(font));
+	key += '\0';
+	key += utf8;
+	auto it = gMasks.find(key);
+	if (it != gMasks.end())
+		return it->second;
+	TTF_Font* ttf = font_for(font);
+	if (ttf == nullptr)
+		return nullptr;
+	SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, utf8, SDL_Color{255, 255, 255, 255});
+	if (rendered == nullptr)
+		return nullptr;
+	auto mask = std::make_shared<Mask>();
+	SDL_Surface* argb = rendered;
+	if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
+		argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+	if (argb != nullptr) {
+		mask->width = argb->w;
+		mask->height = argb->h;
+		mask->ascent = TTF_FontAscent(ttf);
+		mask->alpha.resize(size_t(argb->w) * size_t(argb->h));
+		SDL_LockSurface(argb);
+		for (int y = 0; y < argb->h; y++) {
+			const auto* row = reinterpret_cast<const uint32_t*>(
+				static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
+			for (int x = 0; x < argb->w; x++)
+				mask->alpha[size_t(y) * argb->w + x] = uint8_t(row[x] >> 24);
+		}
+		SDL_UnlockSurface(argb);
+		if (argb != rendered)
+			SDL_FreeSurface(argb);
+	}
+	SDL_FreeSurface(rendered);
+	if (gMasks.size() >= kMaxMasks)
+		gMasks.clear();
+	gMasks.emplace(std::move(key), mask);
+	return mask;
+}
+
+} // namespace
+
+float
+string_width(const BFont& font, const char* utf8)
+{
+	if (utf8 == nullptr || utf8[0] == '\0')
+		return 0;
+	std::lock_guard<std::mutex> lock(gMutex);
+	TTF_Font* ttf = font_for(font);
+	if (ttf == nullptr)
+		return std::ceil(0.6f * float(pixel_size(font))) * float(code_points(utf8));
+	int w = 0, h = 0;
+	if (TTF_SizeUTF8(ttf, utf8, &w, &h) != 0)
+		return 0;
+	return float(w);
+}
+
+void
+get_height(const BFont& font, font_height* height)
+{
+	if (height == nullptr)
+		return;
+	std::lock_guard<std::mutex> lock(gMutex);
+	TTF_Font* ttf = font_for(font);
+	if (ttf == nullptr) {
+		float size = float(pixel_size(font));
+		*height = {size, std::ceil(size / 5), 0};
+		return;
+	}
+	float ascent = float(TTF_FontAscent(ttf));
+	float descent = float(-TTF_FontDescent(ttf));
+	float leading = std::max(0.0f, float(TTF_FontLineSkip(ttf)) - ascent - descent);
+	*height = {ascent, descent, leading};
+}
+
+void
+draw(render::Surface& surface, const BFont& font, const char* utf8, int x, int y,
+	 render::pixel color, render::IRect clip)
+{
+	if (utf8 == nullptr || utf8[0] == '\0')
+		return;
+	std::shared_ptr<const Mask> mask;
+	{
+		std::lock_guard<std::mutex> lock(gMutex);
+		mask = mask_for(font, utf8);
+	}
+	if (!mask || mask->width == 0)
+		return;
+	// Row `ascent - 1` of the image holds the lowest pixels of glyphs that sit on the
+	// baseline; it goes on row y.
+	render::blend_mask(surface, mask->alpha.data(), mask->width, mask->width, mask->height, x,
+					   y - mask->ascent + 1, color, clip);
+}
+
+} // namespace platform::text
