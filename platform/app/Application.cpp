@@ -56,7 +56,7 @@ BApplication::Run()
 	auto state = _State();
 	{
 		std::lock_guard<std::mutex> lock(sched::mutex());
-		state->thread = sched::current_thread();
+		state->thread = sched::current_thread_locked();
 	}
 	for (;;) {
 		for (;;) {
@@ -98,9 +98,16 @@ bool
 BApplication::QuitRequested()
 {
 	fPrivate->quitting = true;
-	// Each window decides on its own thread; the loop ends once none is left.
-	for (int32 i = 0; BWindow* window = WindowAt(i); i++)
-		window->PostMessage(B_QUIT_REQUESTED);
+	// Each window decides on its own thread; the loop ends once none is left. Windows
+	// may go while this runs, so post through their states, never their pointers.
+	std::vector<std::shared_ptr<LooperState>> windows;
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		for (BWindow* window : platform::window_list())
+			windows.push_back(LooperState::find(window));
+	}
+	for (auto& state : windows)
+		LooperState::post(state, BMessage(B_QUIT_REQUESTED));
 	return CountWindows() == 0;
 }
 

@@ -60,7 +60,7 @@ BLooper::BLooper(const char* name) : BHandler(name), fState(std::make_shared<Loo
 BLooper::~BLooper()
 {
 	std::lock_guard<std::mutex> lock(sched::mutex());
-	if (fState->owner == sched::current_thread() && fState->count > 0)
+	if (fState->owner == sched::current_thread_locked() && fState->count > 0)
 		sched::note_lock_released();
 	fState->alive = false;
 	fState->owner = -1;
@@ -83,13 +83,16 @@ BLooper::Lock()
 		state->count++;
 		return true;
 	}
+	auto closed = [&] { return !state->alive || (state->quitting && state->thread != me); };
+	if (closed())
+		return false;
 	// A killed thread never gets past a lock, unless unwinding would drop a lock it holds.
 	bool killable = sched::current_locks() == 0;
-	std::function<bool()> free = [&] { return !state->alive || state->owner < 0; };
+	std::function<bool()> free = [&] { return closed() || state->owner < 0; };
 	auto result = sched::wait(lock, free, sched::kForever, killable);
 	if (result == sched::WaitResult::Killed)
 		throw sched::ThreadKilled{};
-	if (!state->alive)
+	if (closed())
 		return false;
 	state->owner = me;
 	state->count = 1;
@@ -229,6 +232,10 @@ BLooper::Quit()
 	{
 		std::lock_guard<std::mutex> lock(sched::mutex());
 		hasThread = fState->thread >= 0;
+		if (hasThread) {
+			fState->quitting = true;
+			sched::notify();
+		}
 		if (hasThread && fState->thread == me) {
 			// Deleted by the loop once the current message is done.
 			fState->quitAfterMessage = true;

@@ -25,6 +25,8 @@ struct LooperState {
 	int32 count = 0;
 	thread_id thread = -1;
 	bool quitAfterMessage = false;
+	// Quit has been called: only the looper's own thread may still lock it, to end.
+	bool quitting = false;
 	std::deque<std::unique_ptr<BMessage>> queue;
 
 	// Looks up a live looper by address without touching it.

@@ -42,8 +42,8 @@ view_window_rect(const BView* view, int* originX, int* originY)
 	return render::IRect{*originX, *originY, *originX + w, *originY + h}.intersect(parent);
 }
 
-static void
-subtract(render::IRect a, render::IRect b, std::vector<render::IRect>* out)
+void
+subtract_piece(render::IRect a, render::IRect b, std::vector<render::IRect>* out)
 {
 	render::IRect i = a.intersect(b);
 	if (i.empty()) {
@@ -82,7 +82,7 @@ subtract_occluders(const BView* view, render::IRect rect, std::vector<render::IR
 			render::IRect cover = view_window_rect(sibling, &ox, &oy);
 			std::vector<render::IRect> next;
 			for (const render::IRect& piece : *out)
-				subtract(piece, cover, &next);
+				subtract_piece(piece, cover, &next);
 			out->swap(next);
 		}
 	}
@@ -140,6 +140,18 @@ canvas_for(const BView* view)
 	if (visible.empty())
 		return canvas;
 	platform::subtract_occluders(view, visible, &canvas.clips);
+	// Children draw themselves: their parent never paints over them.
+	for (int32 i = 0; i < view->CountChildren() && !canvas.clips.empty(); i++) {
+		BView* child = view->ChildAt(i);
+		if (child->IsHidden())
+			continue;
+		int cx, cy;
+		render::IRect cover = platform::view_window_rect(child, &cx, &cy);
+		std::vector<render::IRect> next;
+		for (const render::IRect& piece : canvas.clips)
+			platform::subtract_piece(piece, cover, &next);
+		canvas.clips.swap(next);
+	}
 	int vx = impl->viewport_x(), vy = impl->viewport_y();
 	for (render::IRect& clip : canvas.clips)
 		clip = clip.offset(-vx, -vy);

@@ -32,6 +32,9 @@ to_irect(BRect r)
 // The view's rectangle in window coordinates, cut by its ancestors, and its origin.
 render::IRect view_window_rect(const BView* view, int* originX, int* originY);
 
+// Appends the parts of `a` outside `b`.
+void subtract_piece(render::IRect a, render::IRect b, std::vector<render::IRect>* out);
+
 // The parts of `rect` (window coordinates) that no later sibling of the view or of an
 // ancestor covers.
 void subtract_occluders(const BView* view, render::IRect rect, std::vector<render::IRect>* out);

@@ -34,6 +34,7 @@ BWindow::~BWindow()
 		auto& list = platform::window_list();
 		list.erase(std::remove(list.begin(), list.end(), this), list.end());
 	}
+	fImpl->delete_views();
 	fImpl.reset();
 	// The application's loop may be waiting for the last window to go.
 	platform::backend().wake();

@@ -42,9 +42,14 @@ WindowImpl::WindowImpl(BWindow* window, BRect frame, const char* title, window_t
 
 WindowImpl::~WindowImpl()
 {
-	BView* top = fTopView;
+	delete_views();
+}
+
+void
+WindowImpl::delete_views()
+{
+	delete fTopView;
 	fTopView = nullptr;
-	delete top;
 }
 
 void

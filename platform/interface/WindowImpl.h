@@ -42,6 +42,9 @@ public:
 	BView* focus() const { return fFocus; }
 	void focus_next(bool backward);
 
+	// Deletes the view tree (while the window still knows its impl).
+	void delete_views();
+
 	// A view leaves the tree: no grab, focus or default button may point at it.
 	void forget_view(BView* view);
 

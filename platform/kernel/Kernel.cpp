@@ -151,6 +151,12 @@ current_thread()
 	return self_locked().id;
 }
 
+thread_id
+current_thread_locked()
+{
+	return self_locked().id;
+}
+
 bool
 current_killed()
 {

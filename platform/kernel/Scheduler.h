@@ -33,6 +33,7 @@ struct ThreadKilled {};
 
 // The calling thread's platform id (threads the platform did not start get one too).
 thread_id current_thread();
+thread_id current_thread_locked();
 // Whether the calling thread has been killed; with the mutex held.
 bool current_killed();
 // Looper locks held by the calling thread: a killed thread is never unwound with one.

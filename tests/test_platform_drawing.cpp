@@ -1,0 +1,302 @@
+// Interface kit drawing: exact pixels, clipping, bitmaps, pictures and huge windows.
+#include <Application.h>
+#include <Bitmap.h>
+#include <Headless.h>
+#include <Picture.h>
+#include <View.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace test = platform::test;
+
+namespace {
+
+std::string
+describe(rgb_color c)
+{
+	std::ostringstream out;
+	out << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
+	return out.str();
+}
+
+// A view whose Draw runs a scripted function.
+class ScriptView : public BView {
+public:
+	ScriptView(BRect frame, uint32 flags = B_WILL_DRAW)
+		: BView(frame, "script", B_FOLLOW_LEFT | B_FOLLOW_TOP, flags)
+	{
+	}
+	void Draw(BRect update) override
+	{
+		fUpdates++;
+		fLastUpdate = update;
+		if (fDraw)
+			fDraw(this);
+	}
+	std::function<void(BView*)> fDraw;
+	int fUpdates = 0;
+	BRect fLastUpdate;
+};
+
+class PlatformDrawing : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		test::use_virtual_clock();
+		fWindow = new BWindow(BRect(100, 100, 199, 99 + 80), "Canvas", B_TITLED_WINDOW, 0);
+		fView = new ScriptView(BRect(10, 20, 59, 69));
+		fView->SetViewColor(0, 0, 255);
+		fWindow->AddChild(fView);
+		fWindow->Show();
+		test::settle();
+	}
+	void TearDown() override
+	{
+		if (fWindow->Lock())
+			fWindow->Quit();
+		test::settle();
+	}
+
+	// Runs `draw` on the view, directly, with the window locked.
+	void Direct(const std::function<void(BView*)>& draw)
+	{
+		ASSERT_TRUE(fWindow->Lock());
+		draw(fView);
+		fWindow->Unlock();
+	}
+	rgb_color At(int x, int y) { return test::pixel(fWindow, x, y); }
+	// Checks a pixel given in the view's coordinates.
+	void ExpectGray(int x, int y, int gray)
+	{
+		rgb_color c = At(x + 10, y + 20);
+		EXPECT_TRUE(c.red == gray && c.green == gray && c.blue == gray)
+			<< "view pixel (" << x << ", " << y << "): expected gray " << gray << ", got "
+			<< describe(c);
+	}
+
+	BApplication fApp{"application/x-vnd.fieldwarden-test"};
+	BWindow* fWindow = nullptr;
+	ScriptView* fView = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlatformDrawing, ViewColourErasesAndWindowShowsItsSurface)
+{
+	EXPECT_EQ(test::surface_width(fWindow), 100);
+	EXPECT_EQ(test::surface_height(fWindow), 80);
+	EXPECT_EQ(describe(At(10, 20)), describe(make_color(0, 0, 255)));
+	EXPECT_EQ(describe(At(59, 69)), describe(make_color(0, 0, 255)));
+	EXPECT_NE(describe(At(9, 20)), describe(make_color(0, 0, 255)));
+	EXPECT_NE(describe(At(60, 69)), describe(make_color(0, 0, 255)));
+}
+
+TEST_F(PlatformDrawing, ThreePixelBevelFromOneLineArray)
+{
+	// Raised: top and left 255, corners 200, right and bottom 150, ring by ring.
+	Direct([](BView* v) {
+		BRect r(0, 0, 19, 14);
+		v->BeginLineArray(18);
+		for (int i = 0; i < 3; i++) {
+			v->AddLine(BPoint(r.left, r.top), BPoint(r.right - 1, r.top), make_color(255, 255, 255));
+			v->AddLine(BPoint(r.left, r.top), BPoint(r.left, r.bottom - 1), make_color(255, 255, 255));
+			v->AddLine(BPoint(r.right, r.top), BPoint(r.right, r.top), make_color(200, 200, 200));
+			v->AddLine(BPoint(r.left, r.bottom), BPoint(r.left, r.bottom), make_color(200, 200, 200));
+			v->AddLine(BPoint(r.right, r.top + 1), BPoint(r.right, r.bottom), make_color(150, 150, 150));
+			v->AddLine(BPoint(r.left + 1, r.bottom), BPoint(r.right, r.bottom), make_color(150, 150, 150));
+			r.InsetBy(1, 1);
+		}
+		v->EndLineArray();
+	});
+	for (int y = 0; y <= 14; y++) {
+		for (int x = 0; x <= 19; x++) {
+			int ring = std::min(std::min(x, y), std::min(19 - x, 14 - y));
+			if (ring >= 3) {
+				rgb_color c = At(x + 10, y + 20);
+				EXPECT_EQ(describe(c), describe(make_color(0, 0, 255))) << x << "," << y;
+				continue;
+			}
+			int L = ring, T = ring, R = 19 - ring, B = 14 - ring;
+			int gray;
+			if ((x == R && y == T) || (x == L && y == B))
+				gray = 200;
+			else if (x == R || y == B)
+				gray = 150;
+			else
+				gray = 255;
+			if (x == L || y == T || x == R || y == B)
+				ExpectGray(x, y, gray);
+		}
+	}
+}
+
+TEST_F(PlatformDrawing, RectanglesIncludeTheirRightAndBottomEdges)
+{
+	Direct([](BView* v) {
+		v->SetHighColor(100, 100, 100);
+		v->FillRect(BRect(2, 3, 4, 5));
+		v->SetHighColor(50, 50, 50);
+		v->StrokeRect(BRect(10, 10, 13, 12));
+		v->StrokeLine(BPoint(20, 20), BPoint(23, 23));
+	});
+	for (int y = 3; y <= 5; y++)
+		for (int x = 2; x <= 4; x++)
+			ExpectGray(x, y, 100);
+	EXPECT_EQ(At(10 + 5, 20 + 3).blue, 255) << "nothing right of the fill";
+	EXPECT_EQ(At(10 + 2, 20 + 6).blue, 255) << "nothing below the fill";
+	for (int x = 10; x <= 13; x++) {
+		ExpectGray(x, 10, 50);
+		ExpectGray(x, 12, 50);
+	}
+	ExpectGray(10, 11, 50);
+	ExpectGray(13, 11, 50);
+	EXPECT_EQ(At(10 + 11, 20 + 11).blue, 255) << "a stroked rectangle is hollow";
+	for (int i = 0; i <= 3; i++)
+		ExpectGray(20 + i, 20 + i, 50);
+}
+
+TEST_F(PlatformDrawing, DrawingIsClippedToTheViewAndBadRectanglesDrawNothing)
+{
+	rgb_color outside = At(5, 5);
+	Direct([](BView* v) {
+		v->SetHighColor(10, 10, 10);
+		v->FillRect(BRect(-100, -100, 1000, 2));         // cut to the view
+		v->FillRect(BRect(30, 30, 20, 40));               // inverted
+		v->FillRect(BRect(1e30f, 1e30f, 2e30f, 2e30f));   // far outside
+		v->FillRect(BRect(-2e9f, 45, 2e9f, 45));          // huge but crossing
+		v->StrokeLine(BPoint(-1e9f, -1e9f), BPoint(1e9f, 1e9f));
+		v->StrokeRect(BRect());                           // empty
+	});
+	ExpectGray(0, 0, 10);
+	ExpectGray(49, 2, 10);
+	ExpectGray(25, 45, 10);
+	EXPECT_EQ(describe(At(5, 5)), describe(outside));
+	EXPECT_EQ(describe(At(9, 20)), describe(outside)) << "left of the view";
+	EXPECT_EQ(describe(At(60, 20)), describe(outside)) << "right of the view";
+	EXPECT_EQ(At(10 + 25, 20 + 35).blue, 255) << "an inverted rectangle draws nothing";
+}
+
+TEST_F(PlatformDrawing, DrawIsClippedToTheUpdateRectangle)
+{
+	fView->fDraw = [](BView* v) {
+		v->SetHighColor(0, 200, 0);
+		v->FillRect(v->Bounds());
+	};
+	ASSERT_TRUE(fWindow->Lock());
+	fView->Invalidate(BRect(5, 6, 7, 8));
+	fWindow->Unlock();
+	test::settle();
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fView->fLastUpdate, BRect(5, 6, 7, 8));
+	fWindow->Unlock();
+	EXPECT_EQ(At(10 + 5, 20 + 6).green, 200);
+	EXPECT_EQ(At(10 + 7, 20 + 8).green, 200);
+	EXPECT_EQ(At(10 + 8, 20 + 8).blue, 255) << "outside the update rectangle";
+	EXPECT_EQ(At(10 + 5, 20 + 9).blue, 255);
+}
+
+TEST_F(PlatformDrawing, TransparentViewColourMeansNoErase)
+{
+	Direct([](BView* v) {
+		v->SetHighColor(1, 2, 3);
+		v->FillRect(v->Bounds());
+		v->SetViewColor(B_TRANSPARENT_32_BIT);
+		v->Invalidate();
+	});
+	test::settle();
+	EXPECT_EQ(describe(At(30, 40)), describe(make_color(1, 2, 3)));
+}
+
+TEST_F(PlatformDrawing, IndexedBitmapShowsColourMapColours)
+{
+	BBitmap bitmap(BRect(0, 0, 2, 1), B_CMAP8);
+	EXPECT_EQ(bitmap.BytesPerRow(), 4) << "rows are padded to 4 bytes";
+	const uint8 bits[8] = {0, 63, 42, 0xee, 32, 25, 250, 0xee};
+	bitmap.SetBits(bits, sizeof(bits), 0, B_CMAP8);
+	Direct([&](BView* v) { v->DrawBitmap(&bitmap, BPoint(3, 4)); });
+	const color_map* map = system_colors();
+	const int index[2][3] = {{0, 63, 42}, {32, 25, 250}};
+	for (int y = 0; y < 2; y++) {
+		for (int x = 0; x < 3; x++) {
+			rgb_color want = map->color_list[index[y][x]];
+			want.alpha = 255;
+			EXPECT_EQ(describe(At(10 + 3 + x, 20 + 4 + y)), describe(want)) << x << "," << y;
+		}
+	}
+	EXPECT_EQ(describe(map->color_list[63]), describe(make_color(255, 255, 255)));
+	EXPECT_EQ(describe(map->color_list[25]), describe(make_color(200, 200, 200)));
+	EXPECT_EQ(describe(map->color_list[18]), describe(make_color(144, 144, 144)));
+	EXPECT_EQ(At(10 + 6, 20 + 4).blue, 255) << "nothing past the bitmap's width";
+}
+
+TEST_F(PlatformDrawing, PictureReplayedAtAnOffsetMatchesDirectDrawing)
+{
+	BBitmap bitmap(BRect(0, 0, 1, 1), B_CMAP8);
+	const uint8 bits[8] = {42, 32, 0, 0, 56, 63, 0, 0};
+	bitmap.SetBits(bits, sizeof(bits), 0, B_CMAP8);
+	auto scene = [&](BView* v, BPoint at) {
+		v->BeginLineArray(2);
+		v->AddLine(at + BPoint(0, 0), at + BPoint(6, 0), make_color(255, 255, 255));
+		v->AddLine(at + BPoint(0, 1), at + BPoint(0, 6), make_color(150, 150, 150));
+		v->EndLineArray();
+		v->SetHighColor(200, 200, 200);
+		v->StrokeRect(BRect(at.x + 1, at.y + 1, at.x + 5, at.y + 5));
+		v->SetHighColor(9, 9, 9);
+		v->FillRect(BRect(at.x + 2, at.y + 2, at.x + 2, at.y + 3));
+		v->DrawBitmap(&bitmap, at + BPoint(3, 3));
+	};
+	BPicture picture;
+	Direct([&](BView* v) {
+		v->BeginPicture(&picture);
+		scene(v, BPoint(0, 0));
+		v->EndPicture();
+	});
+	EXPECT_EQ(At(10, 20).blue, 255) << "recording draws nothing";
+	Direct([&](BView* v) {
+		scene(v, BPoint(2, 2));
+		v->DrawPicture(&picture, BPoint(20, 30));
+	});
+	for (int y = 0; y < 8; y++) {
+		for (int x = 0; x < 8; x++) {
+			EXPECT_EQ(describe(At(10 + 2 + x, 20 + 2 + y)), describe(At(10 + 20 + x, 20 + 30 + y)))
+				<< "picture pixel (" << x << ", " << y << ")";
+		}
+	}
+}
+
+TEST(PlatformHugeWindow, SurfaceStaysViewportSizedAndDrawCostsOnlyTheVisiblePart)
+{
+	test::use_virtual_clock();
+	BApplication app("application/x-vnd.fieldwarden-test");
+	auto* window = new BWindow(BRect(0, 0, 16006, 16084), "Huge", B_TITLED_WINDOW, 0);
+	auto* view = new ScriptView(BRect(0, 0, 16006, 16084));
+	long long pixelsDrawn = 0;
+	view->fDraw = [&](BView* v) {
+		pixelsDrawn += (long long)(v->Window() ? 1 : 0);
+		v->SetHighColor(255, 0, 0);
+		v->FillRect(v->Bounds());
+	};
+	view->SetViewColor(B_TRANSPARENT_32_BIT);
+	window->AddChild(view);
+	window->Show();
+	test::settle();
+	EXPECT_EQ(test::surface_width(window), 1920);
+	EXPECT_EQ(test::surface_height(window), 1080);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(view->fLastUpdate, BRect(0, 0, 1919, 1079)) << "only the viewport is updated";
+	window->Unlock();
+	EXPECT_EQ(test::pixel(window, 1919, 1079).red, 255);
+
+	test::scroll_to(window, 1000000, 1000000);
+	EXPECT_EQ(test::viewport_x(window), 16007 - 1920) << "scrolling stops at the last column";
+	EXPECT_EQ(test::viewport_y(window), 16085 - 1080);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(view->fLastUpdate, BRect(16007 - 1920, 16085 - 1080, 16006, 16084));
+	window->Quit();
+	test::settle();
+}

@@ -1,0 +1,291 @@
+// Kernel and application kit: threads, the virtual clock, looper locks and queues.
+#include <AppDefs.h>
+#include <Application.h>
+#include <Headless.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <View.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace test = platform::test;
+
+namespace {
+
+class PlatformThreads : public ::testing::Test {
+protected:
+	void SetUp() override { test::use_virtual_clock(); }
+	BApplication fApp{"application/x-vnd.fieldwarden-test"};
+};
+
+// A window that records what its hooks saw.
+class RecordingWindow : public BWindow {
+public:
+	RecordingWindow() : BWindow(BRect(10, 10, 109, 59), "Recorder", B_TITLED_WINDOW, 0) {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		int32 n = -1;
+		message->FindInt32("n", &n);
+		fSeen.push_back(n);
+		fLockedInHook = fLockedInHook && IsLocked();
+	}
+	std::vector<int32> Seen()
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		return fSeen;
+	}
+	bool fLockedInHook = true;
+
+private:
+	std::mutex fMutex;
+	std::vector<int32> fSeen;
+};
+
+struct LockProbe {
+	BLooper* looper;
+	std::atomic<int> stage{0};
+	bool locked = false;
+};
+
+int32
+lock_from_thread(void* data)
+{
+	auto* probe = static_cast<LockProbe*>(data);
+	probe->stage = 1;
+	probe->locked = probe->looper->Lock();
+	probe->stage = 2;
+	if (probe->locked)
+		probe->looper->Unlock();
+	return 0;
+}
+
+} // namespace
+
+TEST_F(PlatformThreads, SnoozeWakesExactlyAtItsDeadline)
+{
+	static std::atomic<bigtime_t> woke{0};
+	bigtime_t start = system_time();
+	thread_id thread = spawn_thread(
+		[](void*) -> int32 {
+			snooze(5000);
+			woke = system_time();
+			return 7;
+		},
+		"sleeper", B_NORMAL_PRIORITY, nullptr);
+	ASSERT_GT(thread, 0);
+	test::settle();
+	EXPECT_EQ(woke.load(), 0) << "a spawned thread waits for resume_thread";
+	resume_thread(thread);
+	test::advance(4999);
+	EXPECT_EQ(woke.load(), 0);
+	test::advance(1);
+	EXPECT_EQ(woke.load(), start + 5000);
+	status_t value = 0;
+	EXPECT_EQ(wait_for_thread(thread, &value), B_OK);
+	EXPECT_EQ(value, 7);
+	EXPECT_EQ(snooze(0), B_OK) << "no wait for a time not above 0";
+	EXPECT_EQ(snooze(-5), B_OK);
+}
+
+TEST_F(PlatformThreads, FindThreadByNameAndSelf)
+{
+	thread_id thread = spawn_thread([](void*) -> int32 { return 0; }, "Timer", 100, nullptr);
+	EXPECT_EQ(find_thread("Timer"), thread);
+	EXPECT_GT(find_thread(nullptr), 0);
+	EXPECT_NE(find_thread(nullptr), thread);
+	kill_thread(thread);
+	test::settle();
+	EXPECT_EQ(kill_thread(thread), B_BAD_THREAD_ID) << "killing an ended thread is harmless";
+	EXPECT_EQ(resume_thread(thread), B_BAD_THREAD_ID);
+}
+
+TEST_F(PlatformThreads, KilledThreadWakesFromSnoozeAtOnce)
+{
+	static std::atomic<bool> ranOn{false};
+	thread_id thread = spawn_thread(
+		[](void*) -> int32 {
+			snooze(1000000000);
+			ranOn = true;
+			return 0;
+		},
+		"long sleep", B_NORMAL_PRIORITY, nullptr);
+	resume_thread(thread);
+	test::settle();
+	EXPECT_EQ(kill_thread(thread), B_OK);
+	EXPECT_EQ(wait_for_thread(thread, nullptr), B_OK);
+	EXPECT_FALSE(ranOn.load());
+}
+
+TEST_F(PlatformThreads, LockIsRecursiveAndExcludesOtherThreads)
+{
+	BLooper looper("plain");
+	ASSERT_TRUE(looper.Lock());
+	ASSERT_TRUE(looper.Lock()) << "the holder may lock again";
+	LockProbe probe{&looper};
+	thread_id thread = spawn_thread(lock_from_thread, "locker", B_NORMAL_PRIORITY, &probe);
+	resume_thread(thread);
+	test::settle();
+	EXPECT_EQ(probe.stage.load(), 1) << "the second thread waits for the lock";
+	looper.Unlock();
+	test::settle();
+	EXPECT_EQ(probe.stage.load(), 1) << "one Unlock of two keeps the lock";
+	looper.Unlock();
+	wait_for_thread(thread, nullptr);
+	EXPECT_EQ(probe.stage.load(), 2);
+	EXPECT_TRUE(probe.locked);
+	EXPECT_FALSE(looper.IsLocked());
+}
+
+TEST_F(PlatformThreads, KilledWhileWaitingForTheKillersLockNeverGetsIt)
+{
+	BLooper looper("contended");
+	static std::atomic<bool> pastLock{false};
+	ASSERT_TRUE(looper.Lock());
+	thread_id thread = spawn_thread(
+		[](void* data) -> int32 {
+			static_cast<BLooper*>(data)->Lock();
+			pastLock = true;
+			static_cast<BLooper*>(data)->Unlock();
+			return 0;
+		},
+		"waiter", B_NORMAL_PRIORITY, &looper);
+	resume_thread(thread);
+	test::settle();
+	kill_thread(thread);
+	looper.Unlock();
+	wait_for_thread(thread, nullptr);
+	EXPECT_FALSE(pastLock.load());
+	EXPECT_TRUE(looper.Lock()) << "the lock is free, not held by the killed thread";
+	looper.Unlock();
+}
+
+TEST_F(PlatformThreads, WindowHandlesMessagesInOrderWithItsLockHeld)
+{
+	auto* window = new RecordingWindow();
+	window->Show();
+	for (int32 i = 0; i < 50; i++) {
+		BMessage message('tick');
+		message.AddInt32("n", i);
+		window->PostMessage(&message);
+	}
+	test::settle();
+	std::vector<int32> expected;
+	for (int32 i = 0; i < 50; i++)
+		expected.push_back(i);
+	EXPECT_EQ(window->Seen(), expected);
+	EXPECT_TRUE(window->fLockedInHook);
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+	test::settle();
+}
+
+TEST_F(PlatformThreads, LockingAQuitWindowFailsAndMessengersGoQuiet)
+{
+	auto* window = new RecordingWindow();
+	window->Show();
+	BMessenger messenger(window);
+	EXPECT_TRUE(messenger.IsValid());
+	EXPECT_EQ(messenger.SendMessage('ping'), B_OK);
+
+	// A thread waits for the lock while the holder quits the window.
+	ASSERT_TRUE(window->Lock());
+	LockProbe probe{window};
+	thread_id thread = spawn_thread(lock_from_thread, "late locker", B_NORMAL_PRIORITY, &probe);
+	resume_thread(thread);
+	test::settle();
+	window->Quit();
+	wait_for_thread(thread, nullptr);
+	test::settle();
+	EXPECT_FALSE(probe.locked) << "a window that quit cannot be locked";
+	EXPECT_FALSE(window->Lock()) << "a stale pointer is checked, never followed";
+	EXPECT_FALSE(messenger.IsValid());
+	EXPECT_EQ(messenger.SendMessage('ping'), B_BAD_PORT_ID);
+	EXPECT_EQ(fApp.CountWindows(), 0);
+}
+
+TEST_F(PlatformThreads, CloseBoxAsksTheWindowAndTrueDeletesIt)
+{
+	struct Stubborn : BWindow {
+		Stubborn() : BWindow(BRect(0, 0, 49, 49), "Stubborn", B_TITLED_WINDOW, 0) {}
+		bool QuitRequested() override { return ++fAsked > 1; }
+		std::atomic<int> fAsked{0};
+	};
+	auto* window = new Stubborn();
+	window->Show();
+	test::close_box(window);
+	EXPECT_EQ(window->fAsked.load(), 1);
+	EXPECT_EQ(fApp.CountWindows(), 1) << "false keeps the window";
+	test::close_box(window);
+	EXPECT_EQ(fApp.CountWindows(), 0);
+}
+
+TEST_F(PlatformThreads, ApplicationQuitAsksEveryWindowThenRunReturns)
+{
+	auto* first = new RecordingWindow();
+	auto* second = new RecordingWindow();
+	first->Show();
+	second->Show();
+	static std::atomic<bool> ran{false};
+	thread_id runner = spawn_thread(
+		[](void*) -> int32 {
+			be_app->Run();
+			ran = true;
+			return 0;
+		},
+		"app", B_NORMAL_PRIORITY, nullptr);
+	resume_thread(runner);
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	wait_for_thread(runner, nullptr);
+	EXPECT_TRUE(ran.load());
+	EXPECT_EQ(fApp.CountWindows(), 0);
+}
+
+TEST_F(PlatformThreads, GetMouseReplaysQueuedPointerMessagesInOrder)
+{
+	struct Tracker : BView {
+		Tracker() : BView(BRect(0, 0, 99, 49), "tracker", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+		void MouseDown(BPoint where) override
+		{
+			fTrail.push_back({where, 99});
+			uint32 buttons = 1;
+			while (buttons != 0) {
+				BPoint p;
+				GetMouse(&p, &buttons, true);
+				fTrail.push_back({p, buttons});
+				if (buttons != 0)
+					snooze(20000);
+			}
+		}
+		std::vector<std::pair<BPoint, uint32>> fTrail;
+	};
+	auto* window = new BWindow(BRect(0, 0, 99, 49), "Mouse", B_TITLED_WINDOW, 0);
+	auto* view = new Tracker();
+	window->AddChild(view);
+	window->Show();
+	test::mouse_down(window, BPoint(5, 6), B_SECONDARY_MOUSE_BUTTON);
+	test::mouse_move(window, BPoint(30, 7));
+	test::mouse_move(window, BPoint(31, 8));
+	test::mouse_up(window, BPoint(40, 9), 0);
+	test::advance(100000);
+	ASSERT_TRUE(window->Lock());
+	ASSERT_EQ(view->fTrail.size(), 5u);
+	EXPECT_EQ(view->fTrail[0].first, BPoint(5, 6));
+	// Nothing is queued at the first query: the latest state, the press itself.
+	EXPECT_EQ(view->fTrail[1].first, BPoint(5, 6));
+	EXPECT_EQ(view->fTrail[1].second, uint32(B_SECONDARY_MOUSE_BUTTON));
+	// Then each queued message, one per query, however late the queries come.
+	EXPECT_EQ(view->fTrail[2].first, BPoint(30, 7));
+	EXPECT_EQ(view->fTrail[3].first, BPoint(31, 8));
+	EXPECT_EQ(view->fTrail[4].first, BPoint(40, 9));
+	EXPECT_EQ(view->fTrail[4].second, 0u);
+	window->Quit();
+}
