@@ -173,7 +173,7 @@ TEST_F(PlatformThreads, WindowHandlesMessagesInOrderWithItsLockHeld)
 	auto* window = new RecordingWindow();
 	window->Show();
 	for (int32 i = 0; i < 50; i++) {
-		BMessage message('tick');
+		BMessage message(four_cc('t', 'i', 'c', 'k'));
 		message.AddInt32("n", i);
 		window->PostMessage(&message);
 	}
@@ -194,7 +194,7 @@ TEST_F(PlatformThreads, LockingAQuitWindowFailsAndMessengersGoQuiet)
 	window->Show();
 	BMessenger messenger(window);
 	EXPECT_TRUE(messenger.IsValid());
-	EXPECT_EQ(messenger.SendMessage('ping'), B_OK);
+	EXPECT_EQ(messenger.SendMessage(four_cc('p', 'i', 'n', 'g')), B_OK);
 
 	// A thread waits for the lock while the holder quits the window.
 	ASSERT_TRUE(window->Lock());
@@ -208,7 +208,7 @@ TEST_F(PlatformThreads, LockingAQuitWindowFailsAndMessengersGoQuiet)
 	EXPECT_FALSE(probe.locked) << "a window that quit cannot be locked";
 	EXPECT_FALSE(window->Lock()) << "a stale pointer is checked, never followed";
 	EXPECT_FALSE(messenger.IsValid());
-	EXPECT_EQ(messenger.SendMessage('ping'), B_BAD_PORT_ID);
+	EXPECT_EQ(messenger.SendMessage(four_cc('p', 'i', 'n', 'g')), B_BAD_PORT_ID);
 	EXPECT_EQ(fApp.CountWindows(), 0);
 }
 
