@@ -54,3 +54,8 @@ install: build
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan
+
+# A Debian package in the build folder, fieldwarden_VERSION_ARCH.deb (CPack, dpkg-shlibdeps).
+.PHONY: package
+package: build
+	cmake --build $(BUILD) --target package

@@ -32,10 +32,11 @@ set(CPACK_PACKAGE_VENDOR "Fieldwarden")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mine-clearing puzzle game")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Fieldwarden is a single-player puzzle: a board of covered cells hides a fixed number of
-mines. Uncover every cell without a mine; each uncovered cell tells how many of
-its neighbours hold one. Three standard boards and custom boards up to 999 x 999
-cells are offered, and the best time of each standard board is kept.")
+  "Fieldwarden is a single-player puzzle: a board of covered cells hides a fixed
+number of mines. Uncover every cell without a mine; each uncovered cell tells
+how many of its neighbours hold one. Three standard boards and custom boards of
+up to 999 x 999 cells are offered, and the best time of each standard board is
+kept.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_NAME fieldwarden)
