@@ -11,8 +11,11 @@ class BMessage;
 class BControl : public BView {
 public:
 	BControl(BRect frame, const char* name, const char* label, BMessage* message,
-		uint32 resizingMode, uint32 flags);
+			 uint32 resizingMode, uint32 flags);
 	virtual ~BControl();
+
+	// Takes the parent's view colour, so that a control sits on its background.
+	void AttachedToWindow() override;
 
 	void SetLabel(const char* label);
 	const char* Label() const { return fLabel.c_str(); }

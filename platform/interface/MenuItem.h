@@ -34,6 +34,7 @@ public:
 
 private:
 	friend class BMenu;
+	friend class BMenuBar;
 
 	std::string fLabel;
 	std::unique_ptr<BMessage> fMessage;

@@ -13,9 +13,10 @@ enum {
 class BPictureButton : public BControl {
 public:
 	// The button does not take ownership of the pictures.
-	BPictureButton(BRect frame, const char* name, BPicture* off, BPicture* on,
-		BMessage* message, uint32 behavior = B_ONE_STATE_BUTTON,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	BPictureButton(BRect frame, const char* name, BPicture* off, BPicture* on, BMessage* message,
+				   uint32 behavior = B_ONE_STATE_BUTTON,
+				   uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+				   uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	virtual ~BPictureButton();
 
 	void Draw(BRect updateRect) override;

@@ -8,7 +8,7 @@
 class BStringView : public BView {
 public:
 	BStringView(BRect frame, const char* name, const char* text,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW);
+				uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW);
 	virtual ~BStringView();
 
 	void Draw(BRect updateRect) override;
@@ -19,6 +19,8 @@ public:
 	const char* Text() const { return fText.c_str(); }
 	void SetAlignment(alignment flag);
 	alignment Alignment() const { return fAlignment; }
+	// BView::SetFont, and the text is drawn again.
+	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
 
 private:
 	std::string fText;

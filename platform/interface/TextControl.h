@@ -8,8 +8,8 @@
 class BTextControl : public BControl {
 public:
 	BTextControl(BRect frame, const char* name, const char* label, const char* text,
-		BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+				 BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+				 uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	virtual ~BTextControl();
 
 	void Draw(BRect updateRect) override;
@@ -29,10 +29,31 @@ public:
 	void Select(int32 start, int32 end);
 
 private:
+	class Field;
+	friend class Field;
+
+	void _Layout();
+	BRect _FieldFrame() const;
+	void _DrawField(BView* field);
+	// The byte offset nearest to x in the control's coordinates.
+	int32 _OffsetAt(float x) const;
+	float _TextX(int32 offset) const;
+	int32 _Caret() const { return fAnchor == fSelStart ? fSelEnd : fSelStart; }
+	void _SelectTo(int32 caret, bool extend);
+	void _Replace(const std::string& text);
+	void _Changed();
+	void _ScrollToCaret();
+	void _Copy();
+	void _Paste();
+
 	std::string fText;
 	float fDivider = -1;
 	int32 fSelStart = 0;
 	int32 fSelEnd = 0;
 	int32 fAnchor = 0;
 	bool fSelecting = false;
+	BView* fField = nullptr; // the child that shows the text, clipped to the frame
+	float fScroll = 0;
+	bool fModified = false;
+	bool fHasFocus = false;
 };

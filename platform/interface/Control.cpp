@@ -1,0 +1,67 @@
+// BControl: label, message, value and enabled state shared by the controls.
+#include <Control.h>
+#include <Message.h>
+#include <Window.h>
+
+BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
+				   uint32 resizingMode, uint32 flags)
+	: BView(frame, name, resizingMode, flags), fLabel(label != nullptr ? label : ""),
+	  fMessage(message)
+{
+}
+
+BControl::~BControl() = default;
+
+void
+BControl::AttachedToWindow()
+{
+	// A control that draws every pixel itself keeps its transparent view colour.
+	if (Parent() == nullptr || ViewColor() == B_TRANSPARENT_32_BIT)
+		return;
+	rgb_color background = Parent()->ViewColor();
+	if (background == B_TRANSPARENT_32_BIT)
+		return;
+	SetViewColor(background);
+	SetLowColor(background);
+}
+
+void
+BControl::SetLabel(const char* label)
+{
+	fLabel = label != nullptr ? label : "";
+	Invalidate();
+}
+
+void
+BControl::SetMessage(BMessage* message)
+{
+	fMessage.reset(message);
+}
+
+void
+BControl::SetValue(int32 value)
+{
+	if (value == fValue)
+		return;
+	fValue = value;
+	Invalidate();
+}
+
+void
+BControl::SetEnabled(bool enabled)
+{
+	if (enabled == fEnabled)
+		return;
+	fEnabled = enabled;
+	Invalidate();
+}
+
+status_t
+BControl::Invoke(BMessage* message)
+{
+	if (message == nullptr)
+		message = fMessage.get();
+	if (message == nullptr || Window() == nullptr)
+		return B_BAD_VALUE;
+	return Window()->PostMessage(message);
+}

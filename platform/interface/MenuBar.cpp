@@ -1,0 +1,369 @@
+// BMenuBar: the row of menu titles; opens a menu over the window and tracks it to a choice.
+#include "WindowImpl.h"
+
+#include <InterfaceDefs.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <Window.h>
+
+#include <cmath>
+#include <functional>
+
+using platform::WindowImpl;
+
+namespace {
+
+constexpr float kBarHeight = 20;
+constexpr float kTitlePad = 8;   // on each side of a title
+constexpr float kFirstTitle = 2; // left of the first title
+constexpr rgb_color kBarLight = {255, 255, 255, 255};
+constexpr rgb_color kBarShadow = {150, 150, 150, 255};
+constexpr rgb_color kHighlight = {64, 96, 168, 255};
+constexpr rgb_color kText = {0, 0, 0, 255};
+constexpr rgb_color kTextSelected = {255, 255, 255, 255};
+constexpr rgb_color kTextDisabled = {150, 150, 150, 255};
+
+bool
+in_tree(BView* root, BView* view)
+{
+	if (root == view)
+		return true;
+	for (int32 i = 0; i < root->CountChildren(); i++) {
+		if (in_tree(root->ChildAt(i), view))
+			return true;
+	}
+	return false;
+}
+
+} // namespace
+
+BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
+				   bool resizeToFit)
+	: BMenu(frame, name, resizingMode, layout), fResizeToFit(resizeToFit)
+{
+}
+
+BMenuBar::~BMenuBar()
+{
+	_Close();
+}
+
+float
+BMenuBar::PreferredHeight()
+{
+	return kBarHeight;
+}
+
+void
+BMenuBar::AttachedToWindow()
+{
+	if (fResizeToFit)
+		ResizeTo(Window()->Bounds().Width() - Frame().left, kBarHeight - 1);
+	_LayoutBar();
+	for (BMenuItem* item : fItems)
+		_AddShortcuts(item);
+}
+
+void
+BMenuBar::DetachedFromWindow()
+{
+	_Close();
+	for (BMenuItem* item : fItems)
+		_RemoveShortcuts(item);
+}
+
+void
+BMenuBar::_AddShortcuts(BMenuItem* item)
+{
+	if (item->fShortcut != 0 && item->Message() != nullptr) {
+		Window()->AddShortcut(uint32(uchar(item->fShortcut)), B_COMMAND_KEY | item->fModifiers,
+							  new BMessage(*item->Message()));
+	}
+	if (item->fSubmenu != nullptr) {
+		for (BMenuItem* child : item->fSubmenu->fItems)
+			_AddShortcuts(child);
+	}
+}
+
+void
+BMenuBar::_RemoveShortcuts(BMenuItem* item)
+{
+	if (item->fShortcut != 0 && item->Message() != nullptr)
+		Window()->RemoveShortcut(uint32(uchar(item->fShortcut)), B_COMMAND_KEY | item->fModifiers);
+	if (item->fSubmenu != nullptr) {
+		for (BMenuItem* child : item->fSubmenu->fItems)
+			_RemoveShortcuts(child);
+	}
+}
+
+void
+BMenuBar::_LayoutBar()
+{
+	float x = kFirstTitle;
+	float bottom = Bounds().bottom;
+	for (BMenuItem* item : fItems) {
+		float w = std::ceil(StringWidth(item->Label())) + 2 * kTitlePad;
+		item->fFrame = BRect(x, 0, x + w - 1, bottom);
+		x += w;
+	}
+}
+
+int32
+BMenuBar::_IndexAt(BPoint where) const
+{
+	if (!Bounds().Contains(where))
+		return -1;
+	for (size_t i = 0; i < fItems.size(); i++) {
+		if (fItems[i]->fFrame.left <= where.x && where.x <= fItems[i]->fFrame.right)
+			return int32(i);
+	}
+	return -1;
+}
+
+void
+BMenuBar::Draw(BRect /*updateRect*/)
+{
+	BRect b = Bounds();
+	BeginLineArray(2);
+	AddLine(b.LeftTop(), b.RightTop(), kBarLight);
+	AddLine(b.LeftBottom(), b.RightBottom(), kBarShadow);
+	EndLineArray();
+	font_height fh;
+	GetFontHeight(&fh);
+	float ascent = std::ceil(fh.ascent), descent = std::ceil(fh.descent);
+	float baseline = std::floor(b.top + (b.Height() + 1 - ascent - descent) / 2) + ascent - 1;
+	for (size_t i = 0; i < fItems.size(); i++) {
+		BMenuItem* item = fItems[i];
+		bool open = int32(i) == fOpen;
+		if (open) {
+			SetHighColor(kHighlight);
+			FillRect(BRect(item->fFrame.left, b.top + 1, item->fFrame.right, b.bottom - 1));
+		}
+		SetHighColor(!item->IsEnabled() ? kTextDisabled : open ? kTextSelected : kText);
+		DrawString(item->Label(), BPoint(item->fFrame.left + kTitlePad, baseline));
+	}
+}
+
+void
+BMenuBar::_Open(int32 index, bool /*byPress*/)
+{
+	BMenuItem* item = ItemAt(index);
+	BWindow* window = Window();
+	if (item == nullptr || window == nullptr || item->fSubmenu == nullptr || !item->IsEnabled())
+		return;
+	WindowImpl* impl = WindowImpl::of(window);
+	BView* top = impl->top_view();
+	if (fOpenMenu != nullptr) {
+		if (BMenuItem* old = ItemAt(fOpen))
+			Invalidate(old->fFrame);
+		top->RemoveChild(fOpenMenu);
+	} else {
+		fPreviousFocus = impl->focus();
+	}
+	BMenu* menu = item->fSubmenu;
+	fOpen = index;
+	fOpenMenu = menu;
+	menu->fSelected = -1;
+	float windowWidth = window->Bounds().Width() + 1;
+	menu->_LayoutColumn(windowWidth, item->fFrame.Width() + 1);
+	// Below its title, moved left as far as needed to stay inside the window.
+	BPoint at = ConvertToWindow(BPoint(item->fFrame.left, Bounds().bottom + 1));
+	float width = menu->Frame().Width() + 1;
+	if (at.x + width > windowWidth)
+		at.x = std::max(0.0f, windowWidth - width);
+	menu->MoveTo(at);
+	// The last child of the top view is drawn over everything else.
+	top->AddChild(menu);
+	impl->grab_pointer(menu);
+	impl->set_focus(menu);
+	Invalidate(item->fFrame);
+}
+
+void
+BMenuBar::_Close(bool swallow)
+{
+	if (fOpenMenu == nullptr || Window() == nullptr) {
+		fOpenMenu = nullptr;
+		fOpen = -1;
+		return;
+	}
+	WindowImpl* impl = WindowImpl::of(Window());
+	BMenu* menu = fOpenMenu;
+	fOpenMenu = nullptr;
+	if (BMenuItem* item = ItemAt(fOpen))
+		Invalidate(item->fFrame);
+	fOpen = -1;
+	impl->release_pointer();
+	impl->top_view()->RemoveChild(menu);
+	menu->fSelected = -1;
+	BView* previous = fPreviousFocus;
+	fPreviousFocus = nullptr;
+	if (previous != nullptr && in_tree(impl->top_view(), previous)) {
+		impl->set_focus(previous);
+		previous->Invalidate();
+	} else {
+		impl->set_focus(nullptr);
+	}
+	if (swallow) {
+		fSwallow = true;
+		impl->grab_pointer(this);
+	}
+}
+
+void
+BMenuBar::_MenuDeleted(BMenu* menu)
+{
+	if (menu != fOpenMenu)
+		return;
+	fOpenMenu = nullptr;
+	fOpen = -1;
+	fPreviousFocus = nullptr;
+	Invalidate();
+}
+
+void
+BMenuBar::_Choose(BMenuItem* item)
+{
+	BWindow* window = Window();
+	const BMessage* message = item->Message();
+	_Close();
+	// A copy goes to the window: it is posted, so the menu is gone when it arrives.
+	if (window != nullptr && message != nullptr) {
+		BMessage copy(*message);
+		window->PostMessage(&copy);
+	}
+}
+
+void
+BMenuBar::MouseDown(BPoint where)
+{
+	if (fSwallow || fOpenMenu != nullptr)
+		return;
+	int32 index = _IndexAt(where);
+	BMenuItem* item = ItemAt(index);
+	if (item == nullptr || !item->IsEnabled())
+		return;
+	if (item->fSubmenu == nullptr) {
+		_Choose(item);
+		return;
+	}
+	_Open(index, true);
+}
+
+void
+BMenuBar::MouseUp(BPoint /*where*/)
+{
+	if (fSwallow) {
+		fSwallow = false;
+		if (Window() != nullptr)
+			WindowImpl::of(Window())->release_pointer();
+	}
+}
+
+void
+BMenuBar::MouseMoved(BPoint /*where*/, uint32 /*transit*/, const BMessage* /*dragMessage*/)
+{
+}
+
+void
+BMenuBar::KeyDown(const char* bytes, int32 numBytes)
+{
+	BView::KeyDown(bytes, numBytes);
+}
+
+void
+BMenuBar::_TrackDown(BPoint windowPoint)
+{
+	BPoint inMenu = fOpenMenu->ConvertFromWindow(windowPoint);
+	if (fOpenMenu->Bounds().Contains(inMenu)) {
+		fOpenMenu->_Select(fOpenMenu->_IndexAt(inMenu));
+		return;
+	}
+	int32 index = _IndexAt(ConvertFromWindow(windowPoint));
+	if (index >= 0 && index != fOpen && ItemAt(index)->fSubmenu != nullptr)
+		_Open(index, true);
+	else
+		_Close(true); // a press on the open title or outside the menu
+}
+
+void
+BMenuBar::_TrackMoved(BPoint windowPoint, uint32 buttons)
+{
+	BPoint inMenu = fOpenMenu->ConvertFromWindow(windowPoint);
+	if (fOpenMenu->Bounds().Contains(inMenu)) {
+		fOpenMenu->_Select(fOpenMenu->_IndexAt(inMenu));
+		return;
+	}
+	int32 index = _IndexAt(ConvertFromWindow(windowPoint));
+	if (index >= 0 && index != fOpen && ItemAt(index)->fSubmenu != nullptr) {
+		_Open(index, buttons != 0);
+		return;
+	}
+	if (buttons != 0)
+		fOpenMenu->_Select(-1);
+}
+
+void
+BMenuBar::_TrackUp(BPoint windowPoint)
+{
+	BPoint inMenu = fOpenMenu->ConvertFromWindow(windowPoint);
+	if (fOpenMenu->Bounds().Contains(inMenu)) {
+		BMenuItem* item = fOpenMenu->ItemAt(fOpenMenu->_IndexAt(inMenu));
+		if (item != nullptr && !item->IsSeparator() && item->IsEnabled() &&
+			item->fSubmenu == nullptr) {
+			_Choose(item);
+		}
+		return;
+	}
+	// A release on a title leaves its menu open for a click on an item; anywhere else it
+	// ends the drag.
+	int32 index = _IndexAt(ConvertFromWindow(windowPoint));
+	if (index < 0)
+		_Close();
+	else if (index != fOpen && ItemAt(index)->fSubmenu != nullptr)
+		_Open(index, false);
+}
+
+void
+BMenuBar::_TrackKey(const char* bytes)
+{
+	BMenu* menu = fOpenMenu;
+	int32 count = CountItems();
+	switch (uchar(bytes[0])) {
+	case B_ESCAPE:
+		_Close();
+		break;
+	case B_DOWN_ARROW:
+		menu->_Select(menu->_Selectable(menu->fSelected < 0 ? 0 : menu->fSelected + 1, 1));
+		break;
+	case B_UP_ARROW:
+		menu->_Select(menu->_Selectable(
+			menu->fSelected < 0 ? menu->CountItems() - 1 : menu->fSelected - 1, -1));
+		break;
+	case B_LEFT_ARROW:
+	case B_RIGHT_ARROW: {
+		int32 step = uchar(bytes[0]) == B_LEFT_ARROW ? -1 : 1;
+		for (int32 k = 1; k < count; k++) {
+			int32 index = ((fOpen + step * k) % count + count) % count;
+			BMenuItem* item = ItemAt(index);
+			if (item->fSubmenu != nullptr && item->IsEnabled()) {
+				_Open(index, false);
+				fOpenMenu->_Select(fOpenMenu->_Selectable(0, 1));
+				break;
+			}
+		}
+		break;
+	}
+	case B_ENTER:
+	case B_SPACE:
+		if (BMenuItem* item = menu->ItemAt(menu->fSelected);
+			item != nullptr && item->fSubmenu == nullptr)
+			_Choose(item);
+		else
+			_Close();
+		break;
+	default:
+		break;
+	}
+}
