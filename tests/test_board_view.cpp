@@ -1,0 +1,194 @@
+// Tests of the board view's presentation: construction, layout, and the pixels of the
+// frame, panel, counters, face and cells in the states of a game.
+#include "BoardFixture.h"
+#include "BoardPixels.h"
+
+#include <DigitView.h>
+
+#include <Message.h>
+#include <Picture.h>
+
+namespace test = platform::test;
+
+namespace {
+
+TEST_F(BoardFixture, ConstructionMakesTheCountersAndTheFaceButton)
+{
+	Open(8, 8);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fView->ResizingMode(), uint32(B_FOLLOW_ALL_SIDES));
+	EXPECT_EQ(fView->Flags(), uint32(B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE));
+	EXPECT_EQ(fView->ViewColor(), B_TRANSPARENT_32_BIT);
+
+	DigitView* mines = fView->MineCounter();
+	DigitView* time = fView->TimeCounter();
+	EXPECT_STREQ(mines->Name(), "MineCount");
+	EXPECT_EQ(mines->Frame(), BRect(16, 15, 56, 39));
+	EXPECT_EQ(mines->ResizingMode(), uint32(B_FOLLOW_LEFT | B_FOLLOW_TOP));
+	EXPECT_STREQ(time->Name(), "Time");
+	EXPECT_EQ(time->Frame(), BRect(151 - 58, 15, 151 - 18, 39));
+	EXPECT_EQ(time->ResizingMode(), uint32(B_FOLLOW_RIGHT | B_FOLLOW_TOP));
+
+	BPictureButton* face = Probe().FaceButton();
+	ASSERT_NE(face, nullptr);
+	EXPECT_STREQ(face->Name(), "Smiley");
+	EXPECT_EQ(face->Parent(), fView);
+	EXPECT_EQ(face->Frame(), BRect(151 / 2.0f - 12, 15, 151 / 2.0f + 12, 39));
+	EXPECT_EQ(face->ResizingMode(), uint32(B_FOLLOW_TOP | B_FOLLOW_H_CENTER));
+	EXPECT_EQ(face->EnabledOff(), Probe().FaceNormal());
+	EXPECT_EQ(face->EnabledOn(), Probe().FacePressed());
+	ASSERT_NE(face->Message(), nullptr);
+	EXPECT_EQ(face->Message()->what, uint32(MSG_NEW_GAME));
+	EXPECT_EQ(fView->CountChildren(), 3);
+
+	EXPECT_TRUE(Probe().GameOver());
+	EXPECT_EQ(Probe().Width(), 0);
+	EXPECT_EQ(Probe().MineField(), nullptr);
+	fWindow->Unlock();
+}
+
+// The main window first makes the view 100 pixels wide, then sizes the window to the board.
+TEST_F(BoardFixture, CountersAndFaceFollowTheWindowSize)
+{
+	fWindow = new BWindow(BRect(0, 0, 100, 100), "Board", B_TITLED_WINDOW, 0);
+	fView = new MineView(BRect(0, 0, 100, 100), "Main View");
+	fWindow->AddChild(fView);
+	EXPECT_EQ(Probe().FaceButton()->Frame(), BRect(38, 15, 62, 39));
+	fWindow->Show();
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->ResizeTo(503, 322);
+	EXPECT_EQ(fView->Bounds(), BRect(0, 0, 503, 322));
+	EXPECT_EQ(fView->TimeCounter()->Frame(), BRect(503 - 58, 15, 503 - 18, 39));
+	EXPECT_EQ(fView->MineCounter()->Frame(), BRect(16, 15, 56, 39));
+	EXPECT_EQ(Probe().FaceButton()->Frame(), BRect(503 / 2.0f - 12, 15, 503 / 2.0f + 12, 39));
+	fView->NewGame(LEVEL_EXPERT, 30, 16, 99);
+	fWindow->Unlock();
+	test::settle();
+	EXPECT_TRUE(fwtest::MatchesWindow(
+		fWindow, 0, 0,
+		fwtest::BoardImage(30, 16, std::vector<std::string>(16, std::string(30, '#')), "099", "000",
+						   0),
+		"expert"));
+}
+
+TEST_F(BoardFixture, BeforeTheFirstGameFrameMarginAndPanelButNoCells)
+{
+	Open(8, 8);
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, 0, 0, fwtest::BoardImage(8, 8, {}, "000", "000", 0),
+									  "no-game"));
+	// Nothing was drawn where cells go: the area is of one colour.
+	rgb_color first = test::pixel(fWindow, 12, 55);
+	for (int y = 55; y <= 16 * 8 + 54; y++) {
+		for (int x = 12; x <= 16 * 8 + 11; x++)
+			ASSERT_EQ(test::pixel(fWindow, x, y), first) << "(" << x << ", " << y << ")";
+	}
+}
+
+struct LookCase {
+	const char* name;
+	std::vector<std::string> board; // set-up rows; empty: a real Beginner game
+	std::vector<std::pair<int32, int32>> uncover;
+	std::vector<std::string> look;
+	const char* mineCount;
+	int face;
+};
+
+std::ostream&
+operator<<(std::ostream& out, const LookCase& c)
+{
+	return out << c.name;
+}
+
+const LookCase kLookCases[] = {
+	{"BeforeAnyMove", {}, {}, std::vector<std::string>(8, "########"), "010", 0},
+	{"AfterAFlood",
+	 {"*.......", "........", "...f....", "........", "......*.", "........", "*.......",
+	  ".......*"},
+	 {{7, 0}},
+	 {"#1000000", "11000000", "000F0000", "00000111", "000001##", "1100011#", "#100001#",
+	  "#100001#"},
+	 "003",
+	 0},
+	{"AfterAWin",
+	 {"*.......", "........", "........", "........", "........", "........", "........",
+	  ".......F"},
+	 {{4, 4}},
+	 {"F1000000", "11000000", "00000000", "00000000", "00000000", "00000000", "00000011",
+	  "0000001F"},
+	 "000",
+	 2},
+	{"AfterALoss",
+	 {"*.......", "........", "..f.....", "........", "....F...", "........", "........",
+	  ".......*"},
+	 {{1, 1}, {7, 7}},
+	 {"*#######", "#1######", "##W#####", "########", "####F###", "########", "########",
+	  "#######X"},
+	 "001",
+	 3},
+};
+
+class BoardLook : public BoardFixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(BoardLook, MatchesTheImagesAndTheLayout)
+{
+	const LookCase& c = GetParam();
+	if (c.board.empty())
+		Start(LEVEL_BEGINNER, 8, 8, 10);
+	else
+		StartWith(LEVEL_CUSTOM, c.board);
+	ASSERT_TRUE(fWindow->Lock());
+	for (auto [x, y] : c.uncover)
+		fView->Uncover(x, y);
+	ASSERT_EQ(Probe().Look(), c.look);
+	fWindow->Unlock();
+	test::settle();
+	EXPECT_EQ(fView->Bounds(), BRect(0, 0, 151, 194));
+	EXPECT_TRUE(fwtest::MatchesWindow(
+		fWindow, 0, 0, fwtest::BoardImage(8, 8, c.look, c.mineCount, "000", c.face), c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Beginner, BoardLook, ::testing::ValuesIn(kLookCases),
+						 [](const ::testing::TestParamInfo<LookCase>& info) {
+							 return info.param.name;
+						 });
+
+// Cells drawn at once by the rules, before any redraw of the whole view.
+TEST_F(BoardFixture, ChangedCellsAreDrawnAtOnce)
+{
+	// Eight columns: on narrower boards the face button covers the mine counter.
+	StartWith(LEVEL_CUSTOM, {"*.......", "........"});
+	ASSERT_TRUE(fWindow->Lock());
+	fView->ToggleFlag(0, 0);
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, 12, 55, fwtest::CellImage('F'), "flag"));
+	EXPECT_EQ(fwtest::CounterText(fWindow, fView->MineCounter()), "000");
+	fView->Uncover(1, 0);
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, 28, 55, fwtest::CellImage('1'), "one"));
+	fWindow->Unlock();
+}
+
+// Each of the five pictures, replayed into the view at a spot of the panel.
+TEST_F(BoardFixture, FacePicturesAreRecordedFromTheFaceImages)
+{
+	Open(8, 8);
+	struct PictureCase {
+		BPicture* picture;
+		int face;
+		bool raised;
+	};
+	BoardProbe probe = Probe();
+	const PictureCase pictures[] = {{probe.FaceNormal(), 0, true},
+									{probe.FacePressed(), 0, false},
+									{probe.FaceSurprised(), 1, true},
+									{probe.FaceWin(), 2, true},
+									{probe.FaceLoss(), 3, true}};
+	for (const PictureCase& p : pictures) {
+		ASSERT_TRUE(fWindow->Lock());
+		fView->DrawPicture(p.picture, BPoint(12, 60));
+		fWindow->Unlock();
+		EXPECT_TRUE(fwtest::MatchesWindow(fWindow, 12, 60, fwtest::FacePicture(p.face, p.raised),
+										  "face-" + std::to_string(p.face) +
+											  (p.raised ? "-raised" : "-sunken")));
+	}
+}
+
+} // namespace
