@@ -1,0 +1,217 @@
+// A small program on the kits for the end-to-end tests: a window with known pixels that
+// reports its presses and keys on standard output.
+//
+//   fw_probe                 an 80 x 60 window "Probe" at (40, 30): a bevel, colour fields
+//   fw_probe --big W H       a W x H window "Probe" at (0, 0) with a grid of 16-pixel cells:
+//                            lines at multiples of 16 are black, cell (cx, cy) is
+//                            (2 cx, 2 cy, 200) inside
+//
+// Each press draws a 3 x 3 marker around it in its button's colour (not on the grid).
+//
+// Output, one line each, flushed: "time T" at start (time(), for the LD_PRELOAD shim),
+// "MouseDown X Y BUTTONS CLICKS" in view coordinates, "KeyDown HEXBYTES MODIFIERS",
+// "QuitRequested" when the close box is used; the program then ends with status 0.
+#include <AppDefs.h>
+#include <Application.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr rgb_color kViewColor = {192, 192, 192, 255};
+
+struct Marker {
+	BPoint where;
+	rgb_color color;
+};
+
+rgb_color
+marker_color(int32 buttons)
+{
+	switch (buttons) {
+		case B_PRIMARY_MOUSE_BUTTON:
+			return make_color(255, 255, 0);
+		case B_SECONDARY_MOUSE_BUTTON:
+			return make_color(0, 255, 255);
+		case B_TERTIARY_MOUSE_BUTTON:
+			return make_color(255, 0, 255);
+		default:
+			return make_color(0, 0, 0);
+	}
+}
+
+class ProbeView : public BView {
+public:
+	ProbeView(BRect frame, bool grid)
+		: BView(frame, "probe", B_FOLLOW_ALL_SIDES, B_WILL_DRAW), fGrid(grid)
+	{
+		SetViewColor(kViewColor);
+	}
+
+	void AttachedToWindow() override { MakeFocus(true); }
+
+	void Draw(BRect update) override
+	{
+		if (fGrid)
+			_DrawGrid(update);
+		else
+			_DrawFields();
+		for (const Marker& marker : fMarkers)
+			_DrawMarker(marker);
+	}
+
+	void MouseDown(BPoint where) override
+	{
+		int32 buttons = 0, clicks = 0;
+		if (BMessage* message = Window()->CurrentMessage()) {
+			message->FindInt32("buttons", &buttons);
+			message->FindInt32("clicks", &clicks);
+		}
+		printf("MouseDown %d %d %d %d\n", int(where.x), int(where.y), int(buttons), int(clicks));
+		fflush(stdout);
+		if (fGrid)
+			return;
+		fMarkers.push_back({where, marker_color(buttons)});
+		_DrawMarker(fMarkers.back());
+	}
+
+	void KeyDown(const char* bytes, int32 numBytes) override
+	{
+		int32 modifiers = 0;
+		if (BMessage* message = Window()->CurrentMessage())
+			message->FindInt32("modifiers", &modifiers);
+		printf("KeyDown ");
+		for (int32 i = 0; i < numBytes; i++)
+			printf("%02x", unsigned(uchar(bytes[i])));
+		printf(" %d\n", int(modifiers));
+		fflush(stdout);
+	}
+
+private:
+	void _DrawFields()
+	{
+		BRect b = Bounds();
+		const rgb_color light = make_color(255, 255, 255);
+		const rgb_color corner = make_color(200, 200, 200);
+		const rgb_color shadow = make_color(150, 150, 150);
+		BeginLineArray(15);
+		for (int i = 0; i < 3; i++) {
+			float l = b.left + i, t = b.top + i, r = b.right - i, bt = b.bottom - i;
+			AddLine(BPoint(l, t), BPoint(r, t), light);
+			AddLine(BPoint(l, t), BPoint(l, bt), light);
+			AddLine(BPoint(r, t), BPoint(r, bt), shadow);
+			AddLine(BPoint(l, bt), BPoint(r, bt), shadow);
+			AddLine(BPoint(r, t), BPoint(r, t), corner);
+			AddLine(BPoint(l, bt), BPoint(l, bt), corner);
+		}
+		EndLineArray();
+
+		SetHighColor(255, 0, 0);
+		FillRect(BRect(10, 10, 19, 19));
+		SetHighColor(0, 255, 0);
+		FillRect(BRect(22, 10, 31, 19));
+		SetHighColor(0, 0, 255);
+		FillRect(BRect(34, 10, 43, 19));
+		// One-pixel squares: any blur or half-pixel shift in scaling shows here.
+		for (int y = 10; y < 18; y++) {
+			for (int x = 50; x < 58; x++) {
+				if ((x + y) % 2 == 0)
+					SetHighColor(0, 0, 0);
+				else
+					SetHighColor(255, 255, 255);
+				StrokeLine(BPoint(x, y), BPoint(x, y));
+			}
+		}
+		SetHighColor(7, 0, 90);
+		StrokeRect(BRect(10, 35, 29, 49));
+	}
+
+	void _DrawGrid(BRect update)
+	{
+		int left = int(update.left) / 16, right = int(update.right) / 16;
+		int top = int(update.top) / 16, bottom = int(update.bottom) / 16;
+		for (int cy = top; cy <= bottom; cy++) {
+			for (int cx = left; cx <= right; cx++) {
+				float x = cx * 16, y = cy * 16;
+				SetHighColor(uint8(2 * cx), uint8(2 * cy), 200);
+				FillRect(BRect(x + 1, y + 1, x + 15, y + 15));
+				SetHighColor(0, 0, 0);
+				StrokeLine(BPoint(x, y), BPoint(x + 15, y));
+				StrokeLine(BPoint(x, y), BPoint(x, y + 15));
+			}
+		}
+	}
+
+	void _DrawMarker(const Marker& marker)
+	{
+		SetHighColor(marker.color);
+		FillRect(BRect(marker.where.x - 1, marker.where.y - 1, marker.where.x + 1,
+			marker.where.y + 1));
+	}
+
+	bool fGrid;
+	std::vector<Marker> fMarkers;
+};
+
+class ProbeWindow : public BWindow {
+public:
+	ProbeWindow(BRect frame, bool grid)
+		: BWindow(frame, "Probe", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
+	{
+		AddChild(new ProbeView(Bounds(), grid));
+	}
+
+	bool QuitRequested() override
+	{
+		printf("QuitRequested\n");
+		fflush(stdout);
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		return true;
+	}
+};
+
+bool
+parse_size(const char* text, int* value)
+{
+	char* end = nullptr;
+	long n = strtol(text, &end, 10);
+	if (end == text || *end != '\0' || n < 16 || n > 16000)
+		return false;
+	*value = int(n);
+	return true;
+}
+
+} // namespace
+
+int
+main(int argc, char** argv)
+{
+	bool grid = false;
+	int width = 80, height = 60;
+	if (argc == 4 && strcmp(argv[1], "--big") == 0) {
+		grid = true;
+		if (!parse_size(argv[2], &width) || !parse_size(argv[3], &height)) {
+			fprintf(stderr, "fw_probe: sizes are 16 to 16000\n");
+			return 2;
+		}
+	} else if (argc != 1) {
+		fprintf(stderr, "usage: fw_probe [--big WIDTH HEIGHT]\n");
+		return 2;
+	}
+	printf("time %lld\n", (long long)time(nullptr));
+	fflush(stdout);
+
+	BApplication app("application/x-vnd.fieldwarden-probe");
+	BRect frame = grid ? BRect(0, 0, width - 1, height - 1) : BRect(40, 30, 40 + 79, 30 + 59);
+	(new ProbeWindow(frame, grid))->Show();
+	app.Run();
+	return 0;
+}
