@@ -288,4 +288,5 @@ TEST_F(PlatformThreads, GetMouseReplaysQueuedPointerMessagesInOrder)
 	EXPECT_EQ(view->fTrail[4].first, BPoint(40, 9));
 	EXPECT_EQ(view->fTrail[4].second, 0u);
 	window->Quit();
+	test::settle();
 }

@@ -10,9 +10,10 @@ namespace platform {
 namespace headless {
 namespace {
 
-std::mutex gMutex; // guards gShown and gClipboard
-std::vector<WindowPeer*> gShown;
-std::string gClipboard;
+// Never destroyed: window threads may still end while the process exits.
+std::mutex& gMutex = *new std::mutex; // guards gShown and gClipboard
+std::vector<WindowPeer*>& gShown = *new std::vector<WindowPeer*>;
+std::string& gClipboard = *new std::string;
 std::atomic<int> gScreenW{1920};
 std::atomic<int> gScreenH{1080};
 bool gWakePending = false; // guarded by sched::mutex()
