@@ -11,10 +11,14 @@
 // Output, one line each, flushed: "time T" at start (time(), for the LD_PRELOAD shim),
 // "MouseDown X Y BUTTONS CLICKS" in view coordinates, "KeyDown HEXBYTES MODIFIERS",
 // "QuitRequested" when the close box is used; the program then ends with status 0.
+// Key "h" draws an orange field at (60, 40)-(69, 49) and then holds the window's lock for
+// 3 s ("HoldDone"); key "g" polls GetMouse with the lock held until a button is down
+// ("GetMouse X Y BUTTONS").
 #include <AppDefs.h>
 #include <Application.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
+#include <OS.h>
 #include <View.h>
 #include <Window.h>
 
@@ -93,9 +97,41 @@ public:
 			printf("%02x", unsigned(uchar(bytes[i])));
 		printf(" %d\n", int(modifiers));
 		fflush(stdout);
+		if (numBytes == 1 && bytes[0] == 'h')
+			_Hold();
+		else if (numBytes == 1 && bytes[0] == 'g')
+			_WaitForPress();
 	}
 
 private:
+	// Draws, then keeps the window locked for 3 s: the drawing must show meanwhile.
+	void _Hold()
+	{
+		SetHighColor(255, 128, 0);
+		FillRect(BRect(60, 40, 69, 49));
+		snooze(3000000);
+		printf("HoldDone\n");
+		fflush(stdout);
+	}
+
+	// Polls the pointer with the window locked until a button is down (at most 10 s).
+	void _WaitForPress()
+	{
+		for (int i = 0; i < 1000; i++) {
+			BPoint where;
+			uint32 buttons = 0;
+			GetMouse(&where, &buttons, false);
+			if (buttons != 0) {
+				printf("GetMouse %d %d %d\n", int(where.x), int(where.y), int(buttons));
+				fflush(stdout);
+				return;
+			}
+			snooze(10000);
+		}
+		printf("GetMouse none\n");
+		fflush(stdout);
+	}
+
 	void _DrawFields()
 	{
 		BRect b = Bounds();

@@ -1,10 +1,12 @@
 #!/bin/bash
 # Installs the build into a temporary prefix and checks every installed file: the binary, the
-# desktop entry, the icons, the AppStream data and the man page, with their validators.
+# desktop entry, the icons, the AppStream data and the man page, with their validators; then
+# starts the installed game from its desktop entry under Xvfb and checks its window icon.
 . "$(dirname "$0")/lib.sh"
 
+e2e_require_tools
 missing=""
-for tool in cmake desktop-file-validate appstreamcli man identify convert; do
+for tool in cmake desktop-file-validate appstreamcli man identify xprop; do
 	command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then
@@ -102,5 +104,26 @@ if [ -s "$E2E_OUT/bad.out" ] || [ "$(wc -l <"$E2E_OUT/bad.err")" != 1 ]; then
 	e2e_fail "an unknown option printed more than one usage line on stderr"
 fi
 e2e_log "installed binary answers --version, --help and a bad option"
+
+# Started as the desktop starts it, the game shows its window with the 48 px icon: EWMH's
+# _NET_WM_ICON is the width, the height, then one 0xAARRGGBB word a pixel.
+e2e_start_xvfb 1280x1024
+read -r -a command <<<"$(sed -n 's/^Exec=//p' "$desktop")"
+PATH=$prefix/bin:$PATH e2e_start game "${command[@]}"
+GAME=$E2E_PID
+e2e_wait_window Fieldwarden "$GAME"
+want="48, 48, $(convert "$prefix/share/icons/hicolor/48x48/apps/fieldwarden.png" -depth 8 rgba:- |
+	od -An -v -tu1 -w4 | awk '{ printf "%s%d", NR > 1 ? ", " : "", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
+got=""
+for ((i = 0; i < 100; i++)); do
+	got=$(xprop -id "$E2E_WINDOW" -notype _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p')
+	[ "$got" = "$want" ] && break
+	sleep 0.05
+done
+[ "$got" = "$want" ] || e2e_fail "the window's icon is not the 48 px icon (got: ${got:0:60}...)"
+e2e_close "$E2E_WINDOW"
+e2e_wait_exit "$GAME"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
+e2e_log "the desktop entry starts the game, whose window carries the icon"
 
 e2e_pass

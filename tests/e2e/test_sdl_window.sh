@@ -55,6 +55,20 @@ keys=$(grep '^KeyDown' "$E2E_OUT/probe.out" | tr '\n' '|')
 [ "$keys" = "KeyDown 6e 6|KeyDown 6e 66|KeyDown 61 0|KeyDown 42 1|KeyDown 20 0|KeyDown 0a 0|KeyDown 09 0|KeyDown 08 0|KeyDown 7f 0|KeyDown 1c 0|KeyDown 01 0|KeyDown 0c 0|KeyDown 1b 0|" ] ||
 	e2e_fail "keys arrived as: $keys"
 
+# Presenting never waits for the window's lock: drawing made by a hook that then holds
+# the lock for 3 s shows at once, and the pointer state reaches GetMouse meanwhile.
+xdotool key h
+e2e_wait_line "$E2E_OUT/probe.out" '^KeyDown 68 0$'
+e2e_wait_pixel "$W" 64 44 '#FF8000' 2
+! grep -q '^HoldDone' "$E2E_OUT/probe.out" || e2e_fail "the drawing showed only after the hook ended"
+e2e_wait_line "$E2E_OUT/probe.out" '^HoldDone$'
+xdotool key g
+e2e_wait_line "$E2E_OUT/probe.out" '^KeyDown 67 0$'
+xdotool mousemove --window "$W" 30 40 mousedown 3
+e2e_wait_line "$E2E_OUT/probe.out" '^GetMouse 30 40 2$'
+xdotool mouseup 3
+e2e_wait_line "$E2E_OUT/probe.out" '^MouseDown 30 40 2 '
+
 # The close box: WM_DELETE_WINDOW -> QuitRequested -> the program ends with status 0.
 e2e_close "$W"
 e2e_wait_line "$E2E_OUT/probe.out" '^QuitRequested$'
