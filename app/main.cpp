@@ -1,4 +1,8 @@
-// The entry function, and the best-times table, which loads before main and saves after it.
+// The entry function: the application object, the main window, the loop; and the best-times
+// table, which loads before main and saves after it returns.
+#include "CommandLine.h"
+#include "MineWindow.h"
+
 #include <HighScores.h>
 
 #include <Application.h>
@@ -6,9 +10,13 @@
 HighScores gHighScores;
 
 int
-main(int /*argc*/, char** /*argv*/)
+main(int argc, char** argv)
 {
-	// FIXME: the main window joins once the board view is in.
+	int exitStatus = 0;
+	if (HandleCommandLine(argc, argv, &exitStatus))
+		return exitStatus;
 	BApplication app("application/x-vnd.RQ-FieldWarden");
+	MineWindow::Open();
+	app.Run();
 	return 0;
 }

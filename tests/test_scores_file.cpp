@@ -120,6 +120,12 @@ struct LoadCase {
 	Bytes saved;
 };
 
+void
+PrintTo(const LoadCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
+
 class ScoresFileLoad : public ScoresFile, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(ScoresFileLoad, ReadsWhatItCanAndSavesAWholeFile)

@@ -188,6 +188,7 @@ struct BAlert::Private {
 	BButton* buttons[3] = {};
 	char keys[3] = {};
 	int32 count = 0;
+	std::string text;
 
 	void Choose(BAlert* alert, int32 index)
 	{
@@ -208,6 +209,7 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 	: BWindow(BRect(0, 0, 99, 99), title, B_MODAL_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
 	  fPrivate(new Private)
 {
+	fPrivate->text = text != nullptr ? text : "";
 	const BFont& font = *be_plain_font;
 	const char* labels[3] = {button0, button1, button2};
 	float widths[3] = {};
@@ -281,6 +283,12 @@ char
 BAlert::Shortcut(int32 index) const
 {
 	return index >= 0 && index < fPrivate->count ? fPrivate->keys[index] : 0;
+}
+
+const char*
+BAlert::Text() const
+{
+	return fPrivate->text.c_str();
 }
 
 BButton*

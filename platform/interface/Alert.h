@@ -22,6 +22,8 @@ public:
 	// the alert.
 	int32 Go();
 	BButton* ButtonAt(int32 index) const;
+	// The message as given to the constructor.
+	const char* Text() const;
 
 	void MessageReceived(BMessage* message) override;
 	void DispatchMessage(BMessage* message, BHandler* handler) override;

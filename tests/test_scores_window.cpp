@@ -1,0 +1,302 @@
+// Tests of the best-times window: its layout, and how the table's changes reach it.
+#include <HSWindow.h>
+#include <HighScores.h>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Button.h>
+#include <Font.h>
+#include <Headless.h>
+#include <Message.h>
+#include <StringView.h>
+#include <View.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace test = platform::test;
+
+namespace {
+
+using Bytes = std::vector<uint8>;
+
+const Bytes kDefaults = {0x01, 0xE7, 0x03, 0, 0, 0xE7, 0x03, 0, 0, 0xE7, 0x03, 0, 0};
+const Bytes k12_85_999 = {0x01, 0x0C, 0, 0, 0, 0x55, 0, 0, 0, 0xE7, 0x03, 0, 0};
+
+Bytes
+read_bytes(const fs::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void
+write_bytes(const fs::path& path, const Bytes& bytes)
+{
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+int
+count_windows(const char* title)
+{
+	int n = 0;
+	for (BWindow* window : test::windows())
+		n += std::string(window->Title()) == title;
+	return n;
+}
+
+// The windows run on the real clock here: CloseWindow's 1 ms poll runs on the test thread.
+class ScoresWindow : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		std::string pattern = (fs::temp_directory_path() / "fw-hswin-XXXXXX").string();
+		ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+		fRoot = pattern;
+		setenv("XDG_CONFIG_HOME", fRoot.c_str(), 1);
+	}
+	void TearDown() override
+	{
+		if (HSWindow* window = gHSWindow.load())
+			test::close_box(window);
+		fs::remove_all(fRoot);
+	}
+
+	// A table loaded from `file` (none when empty); its load messages are not looked at.
+	void Load(const Bytes& file)
+	{
+		if (!file.empty())
+			write_bytes(File(), file);
+		::testing::internal::CaptureStdout();
+		fTable = std::make_unique<HighScores>();
+		::testing::internal::GetCapturedStdout();
+	}
+	fs::path File() const { return fRoot / "FieldWardenScores"; }
+
+	static BView* Background(BWindow* window) { return window->ChildAt(0); }
+	static BStringView* Row(BWindow* window, int index)
+	{
+		return dynamic_cast<BStringView*>(Background(window)->ChildAt(index));
+	}
+	static std::vector<std::string> Values(BWindow* window)
+	{
+		std::vector<std::string> texts;
+		for (int i : {1, 3, 5})
+			texts.push_back(Row(window, i)->Text());
+		return texts;
+	}
+	using Texts = std::vector<std::string>;
+
+	BApplication fApp{"application/x-vnd.fieldwarden-test"};
+	fs::path fRoot;
+	std::unique_ptr<HighScores> fTable;
+};
+
+TEST_F(ScoresWindow, ShowsTheThreeBestTimesInItsLayout)
+{
+	Load(k12_85_999);
+	fTable->ShowWindow();
+	HSWindow* window = gHSWindow.load();
+	ASSERT_NE(window, nullptr);
+	test::settle();
+
+	EXPECT_STREQ(window->Title(), "High Scores");
+	EXPECT_EQ(window->Frame(), BRect(100, 100, 300, 245));
+	EXPECT_EQ(window->Type(), B_TITLED_WINDOW);
+	EXPECT_EQ(window->Flags(), uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE));
+	ASSERT_EQ(window->CountChildren(), 1);
+
+	BView* background = Background(window);
+	EXPECT_EQ(background->Frame(), BRect(0, 0, 200, 145));
+	EXPECT_EQ(background->ViewColor(), make_color(200, 200, 200, 255));
+	EXPECT_STREQ(background->Name(), "");
+	ASSERT_EQ(background->CountChildren(), 7);
+
+	struct Expected {
+		BRect frame;
+		const char* text;
+		alignment align;
+	} rows[] = {
+		{BRect(10, 10, 100, 30), "Beginner", B_ALIGN_LEFT},
+		{BRect(150, 10, 190, 30), "12", B_ALIGN_RIGHT},
+		{BRect(10, 40, 100, 60), "Intermediate", B_ALIGN_LEFT},
+		{BRect(150, 40, 190, 60), "85", B_ALIGN_RIGHT},
+		{BRect(10, 70, 100, 90), "Expert", B_ALIGN_LEFT},
+		{BRect(150, 70, 190, 90), "999", B_ALIGN_RIGHT},
+	};
+	for (int i = 0; i < 6; i++) {
+		SCOPED_TRACE("child " + std::to_string(i));
+		BStringView* view = Row(window, i);
+		ASSERT_NE(view, nullptr);
+		EXPECT_EQ(view->Frame(), rows[i].frame);
+		EXPECT_STREQ(view->Text(), rows[i].text);
+		EXPECT_EQ(view->Alignment(), rows[i].align);
+		EXPECT_STREQ(view->Name(), "");
+		BFont font;
+		view->GetFont(&font);
+		EXPECT_TRUE(font == *be_bold_font);
+	}
+	BButton* button = dynamic_cast<BButton*>(background->ChildAt(6));
+	ASSERT_NE(button, nullptr);
+	EXPECT_EQ(button->Frame(), BRect(130, 105, 190, 135));
+	EXPECT_STREQ(button->Label(), "Okay");
+	ASSERT_NE(button->Message(), nullptr);
+	EXPECT_EQ(button->Message()->what, B_QUIT_REQUESTED);
+	EXPECT_EQ(window->DefaultButton(), nullptr);
+}
+
+TEST_F(ScoresWindow, ValuesOfAnyWidthAreShownInFull)
+{
+	Load({0x01, 0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF});
+	fTable->ShowWindow();
+	EXPECT_EQ(Values(gHSWindow.load()), (Texts{"-2147483648", "2147483647", "-1"}));
+}
+
+TEST_F(ScoresWindow, OkayAndTheCloseBoxCloseItAndTheNextBestTimeOpensANewOne)
+{
+	Load({});
+	for (bool byButton : {true, false}) {
+		SCOPED_TRACE(byButton ? "Okay" : "close box");
+		fTable->ShowWindow();
+		HSWindow* window = gHSWindow.load();
+		test::settle();
+		if (byButton)
+			test::click(window, BPoint(160, 120));
+		else
+			test::close_box(window);
+		EXPECT_EQ(gHSWindow.load(), nullptr);
+		EXPECT_EQ(count_windows("High Scores"), 0);
+	}
+	fTable->RecordTime(2, 120);
+	ASSERT_NE(gHSWindow.load(), nullptr);
+	EXPECT_EQ(Values(gHSWindow.load()), (Texts{"999", "120", "999"}));
+}
+
+TEST_F(ScoresWindow, ANewBestTimeWithoutAWindowOpensOne)
+{
+	Load(k12_85_999);
+	fTable->RecordTime(3, 400);
+	HSWindow* window = gHSWindow.load();
+	ASSERT_NE(window, nullptr);
+	test::settle();
+	EXPECT_EQ(count_windows("High Scores"), 1);
+	EXPECT_EQ(window->Frame(), BRect(100, 100, 300, 245));
+	EXPECT_EQ(Values(window), (Texts{"12", "85", "400"}));
+	EXPECT_EQ(fTable->BestTime(3), 400);
+}
+
+TEST_F(ScoresWindow, ANewBestTimeWithTheWindowOpenChangesOnlyItsRow)
+{
+	Load(k12_85_999);
+	fTable->ShowWindow();
+	HSWindow* window = gHSWindow.load();
+	test::settle();
+	window->Lock();
+	window->MoveTo(300, 320);
+	window->Unlock();
+
+	fTable->RecordTime(2, 60);
+	// The text changes at once, under the window's lock, without waiting for the window.
+	EXPECT_EQ(Values(window), (Texts{"12", "60", "999"}));
+	test::settle();
+	EXPECT_EQ(gHSWindow.load(), window);
+	EXPECT_EQ(count_windows("High Scores"), 1);
+	EXPECT_EQ(window->Frame().LeftTop(), BPoint(300, 320));
+}
+
+TEST_F(ScoresWindow, TimesThatDoNotBeatTheBestChangeNothingAndOpenNothing)
+{
+	struct Case {
+		const char* name;
+		int32 level;
+		int32 seconds;
+	} cases[] = {
+		{"equal", 1, 12},       {"slower", 2, 86},  {"999 against the default", 3, 999},
+		{"custom board", 4, 1}, {"no level", 0, 1},
+	};
+	Load(k12_85_999);
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		fTable->RecordTime(c.level, c.seconds);
+		EXPECT_EQ(gHSWindow.load(), nullptr);
+		EXPECT_EQ(fTable->BestTime(1), 12);
+		EXPECT_EQ(fTable->BestTime(2), 85);
+		EXPECT_EQ(fTable->BestTime(3), 999);
+	}
+	test::settle();
+	EXPECT_EQ(count_windows("High Scores"), 0);
+	fTable.reset();
+	EXPECT_EQ(read_bytes(File()), k12_85_999);
+}
+
+TEST_F(ScoresWindow, ClearWithTheWindowOpenShows999AtOnceAndReachesTheFileAtTheEnd)
+{
+	Load(k12_85_999);
+	fTable->ShowWindow();
+	HSWindow* window = gHSWindow.load();
+	test::settle();
+
+	fTable->Clear();
+	EXPECT_EQ(Values(window), (Texts{"999", "999", "999"}));
+	EXPECT_EQ(gHSWindow.load(), window);
+	EXPECT_EQ(read_bytes(File()), k12_85_999) << "a clear is written only at the end";
+
+	test::close_box(window);
+	fTable.reset();
+	EXPECT_EQ(read_bytes(File()), kDefaults);
+}
+
+TEST_F(ScoresWindow, ShowingItAgainReplacesTheWindowAtItsFixedPlace)
+{
+	Load(k12_85_999);
+	fTable->ShowWindow();
+	HSWindow* first = gHSWindow.load();
+	test::settle();
+	first->Lock();
+	first->MoveTo(400, 400);
+	first->Unlock();
+	fTable->RecordTime(1, 5);
+
+	fTable->ShowWindow();
+	HSWindow* second = gHSWindow.load();
+	test::settle();
+	ASSERT_NE(second, nullptr);
+	std::vector<BWindow*> shown = test::windows();
+	EXPECT_EQ(count_windows("High Scores"), 1);
+	EXPECT_NE(std::find(shown.begin(), shown.end(), second), shown.end());
+	EXPECT_EQ(second->Frame(), BRect(100, 100, 300, 245));
+	EXPECT_EQ(Values(second), (Texts{"5", "85", "999"}));
+}
+
+// Updates from another thread while the window closes on its own: no update may touch the
+// closing window's views once they are gone (ASan), and no access may race (TSan).
+TEST_F(ScoresWindow, UpdatesRacingTheWindowClosingAreSafe)
+{
+	Load(k12_85_999);
+	for (int round = 0; round < 20; round++) {
+		fTable->ShowWindow();
+		HSWindow* window = gHSWindow.load();
+		std::thread updates([&] {
+			for (int i = 0; i < 200; i++)
+				fTable->Clear();
+		});
+		test::close_box(window);
+		updates.join();
+		test::settle();
+		EXPECT_EQ(gHSWindow.load(), nullptr);
+	}
+	EXPECT_EQ(count_windows("High Scores"), 0);
+}
+
+} // namespace
