@@ -42,6 +42,7 @@ E2E_BUILD=$(cd "$E2E_BUILD" && pwd)
 E2E_HELPERS=$E2E_BUILD/tests/e2e
 E2E_PROBE=$E2E_HELPERS/fw_probe
 E2E_WM_CLOSE=$E2E_HELPERS/fw_wm_close
+E2E_WM_ICON=$E2E_HELPERS/fw_wm_icon
 E2E_FAKE_TIME=$E2E_HELPERS/libfw_fake_time.so
 E2E_OUT=$E2E_BUILD/test-output/e2e/$E2E_NAME
 rm -rf "$E2E_OUT"
@@ -74,7 +75,7 @@ e2e_require_tools()
 		echo "SKIP: $E2E_NAME: missing:$missing (scripts/install-deps installs them)"
 		exit 77
 	fi
-	for tool in "$E2E_PROBE" "$E2E_WM_CLOSE" "$E2E_FAKE_TIME"; do
+	for tool in "$E2E_PROBE" "$E2E_WM_CLOSE" "$E2E_WM_ICON" "$E2E_FAKE_TIME"; do
 		[ -e "$tool" ] || e2e_fail "not built: $tool"
 	done
 }

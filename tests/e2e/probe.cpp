@@ -13,7 +13,8 @@
 // "QuitRequested" when the close box is used; the program then ends with status 0.
 // Key "h" draws an orange field at (60, 40)-(69, 49) and then holds the window's lock for
 // 3 s ("HoldDone"); key "g" polls GetMouse with the lock held until a button is down
-// ("GetMouse X Y BUTTONS").
+// ("GetMouse X Y BUTTONS"). The window carries a 16 x 16 icon, (16 x, 16 y, 0x80) at
+// (x, y); key "i" replaces it with a plain green 32 x 32 one.
 #include <AppDefs.h>
 #include <Application.h>
 #include <InterfaceDefs.h>
@@ -21,6 +22,8 @@
 #include <OS.h>
 #include <View.h>
 #include <Window.h>
+
+#include "../../platform/backend/sdl/WindowIcon.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,15 +44,30 @@ rgb_color
 marker_color(int32 buttons)
 {
 	switch (buttons) {
-		case B_PRIMARY_MOUSE_BUTTON:
-			return make_color(255, 255, 0);
-		case B_SECONDARY_MOUSE_BUTTON:
-			return make_color(0, 255, 255);
-		case B_TERTIARY_MOUSE_BUTTON:
-			return make_color(255, 0, 255);
-		default:
-			return make_color(0, 0, 0);
+	case B_PRIMARY_MOUSE_BUTTON:
+		return make_color(255, 255, 0);
+	case B_SECONDARY_MOUSE_BUTTON:
+		return make_color(0, 255, 255);
+	case B_TERTIARY_MOUSE_BUTTON:
+		return make_color(255, 0, 255);
+	default:
+		return make_color(0, 0, 0);
 	}
+}
+
+// A width x width icon: `fill` everywhere, or with fill 0 the colour (16 x, 16 y, 0x80).
+void
+set_icon(int width, uint32_t fill)
+{
+	std::vector<uint32_t> argb(size_t(width) * width);
+	for (int y = 0; y < width; y++) {
+		for (int x = 0; x < width; x++) {
+			argb[size_t(y) * width + x] =
+				fill != 0 ? fill
+						  : 0xff000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x80;
+		}
+	}
+	platform::set_window_icon_argb(argb.data(), width, width);
 }
 
 class ProbeView : public BView {
@@ -101,6 +119,8 @@ public:
 			_Hold();
 		else if (numBytes == 1 && bytes[0] == 'g')
 			_WaitForPress();
+		else if (numBytes == 1 && bytes[0] == 'i')
+			set_icon(32, 0xff00ff00);
 	}
 
 private:
@@ -189,8 +209,8 @@ private:
 	void _DrawMarker(const Marker& marker)
 	{
 		SetHighColor(marker.color);
-		FillRect(BRect(marker.where.x - 1, marker.where.y - 1, marker.where.x + 1,
-			marker.where.y + 1));
+		FillRect(
+			BRect(marker.where.x - 1, marker.where.y - 1, marker.where.x + 1, marker.where.y + 1));
 	}
 
 	bool fGrid;
@@ -245,6 +265,7 @@ main(int argc, char** argv)
 	printf("time %lld\n", (long long)time(nullptr));
 	fflush(stdout);
 
+	set_icon(16, 0);
 	BApplication app("application/x-vnd.fieldwarden-probe");
 	BRect frame = grid ? BRect(0, 0, width - 1, height - 1) : BRect(40, 30, 40 + 79, 30 + 59);
 	(new ProbeWindow(frame, grid))->Show();

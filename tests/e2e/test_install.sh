@@ -113,10 +113,12 @@ PATH=$prefix/bin:$PATH e2e_start game "${command[@]}"
 GAME=$E2E_PID
 e2e_wait_window Fieldwarden "$GAME"
 want="48, 48, $(convert "$prefix/share/icons/hicolor/48x48/apps/fieldwarden.png" -depth 8 rgba:- |
-	od -An -v -tu1 -w4 | awk '{ printf "%s%d", NR > 1 ? ", " : "", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
+	od -An -v -tu1 -w4 |
+	awk '{ printf "%s%.0f", (NR > 1 ? ", " : ""), $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
 got=""
 for ((i = 0; i < 100; i++)); do
-	got=$(xprop -id "$E2E_WINDOW" -notype _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p')
+	got=$(xprop -id "$E2E_WINDOW" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON |
+		sed -n 's/^_NET_WM_ICON = //p') || true
 	[ "$got" = "$want" ] && break
 	sleep 0.05
 done

@@ -20,6 +20,9 @@ namespace {
 constexpr int kWheelStep = 48; // three cells of the board per notch
 constexpr int kArrowStep = 16;
 
+// The backend between init() and shutdown(), for icon_changed().
+std::atomic<SdlBackend*> gRunning{nullptr};
+
 } // namespace
 
 struct SdlBackend::Entry {
@@ -86,7 +89,11 @@ private:
 
 SdlBackend::SdlBackend() = default;
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend()
+{
+	SdlBackend* self = this;
+	gRunning.compare_exchange_strong(self, nullptr);
+}
 
 bool
 SdlBackend::on_main_thread() const
@@ -141,12 +148,14 @@ SdlBackend::init()
 	fUp = true;
 	// Windows may have asked for things before the display was there.
 	post_locked(kNotifyEvent);
+	gRunning = this;
 	return true;
 }
 
 void
 SdlBackend::shutdown()
 {
+	gRunning = nullptr;
 	{
 		std::lock_guard<std::mutex> lock(fMutex);
 		if (!fUp)
@@ -275,6 +284,15 @@ SdlBackend::wake()
 {
 	std::lock_guard<std::mutex> lock(fMutex);
 	post_locked(kWakeEvent);
+}
+
+void
+SdlBackend::icon_changed()
+{
+	if (SdlBackend* backend = gRunning.load()) {
+		std::lock_guard<std::mutex> lock(backend->fMutex);
+		backend->post_locked(kNotifyEvent);
+	}
 }
 
 std::string

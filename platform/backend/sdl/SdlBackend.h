@@ -57,6 +57,9 @@ public:
 	std::string clipboard_text() override;
 	void set_clipboard_text(const std::string& text) override;
 
+	// From any thread: a new window icon is waiting (WindowIcon.h).
+	static void icon_changed();
+
 private:
 	using Clock = std::chrono::steady_clock;
 	struct Entry;

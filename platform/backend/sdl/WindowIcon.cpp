@@ -1,6 +1,8 @@
 // The icon every SDL window carries; the desktop code hands over its pixels once.
 #include "WindowIcon.h"
 
+#include "SdlBackend.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -25,6 +27,7 @@ set_window_icon_argb(const uint32_t* argb, int width, int height)
 		gIcon.height = height;
 	}
 	gGeneration++;
+	sdl::SdlBackend::icon_changed();
 }
 
 namespace sdl {
