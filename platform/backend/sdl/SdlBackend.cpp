@@ -218,21 +218,26 @@ SdlBackend::post_locked(Sint32 code)
 	posted = SDL_PushEvent(&event) == 1;
 }
 
+// Only window_shown() makes an entry: everything else about a window that was never
+// shown (or is already destroyed) is read afresh when it is shown.
 template <typename Mark>
 void
-SdlBackend::notify(WindowPeer* peer, Mark mark)
+SdlBackend::notify(WindowPeer* peer, bool create, Mark mark)
 {
 	if (peer == nullptr)
 		return;
 	std::lock_guard<std::mutex> lock(fMutex);
-	mark(*entry_locked(peer, true));
+	Entry* entry = entry_locked(peer, create);
+	if (entry == nullptr)
+		return;
+	mark(*entry);
 	post_locked(kNotifyEvent);
 }
 
 void
 SdlBackend::window_shown(WindowPeer* peer)
 {
-	notify(peer, [](Entry& e) {
+	notify(peer, true, [](Entry& e) {
 		e.wantShown = true;
 		e.showChanged = true;
 	});
@@ -241,7 +246,7 @@ SdlBackend::window_shown(WindowPeer* peer)
 void
 SdlBackend::window_hidden(WindowPeer* peer)
 {
-	notify(peer, [](Entry& e) {
+	notify(peer, false, [](Entry& e) {
 		e.wantShown = false;
 		e.showChanged = true;
 	});
@@ -250,19 +255,19 @@ SdlBackend::window_hidden(WindowPeer* peer)
 void
 SdlBackend::window_changed(WindowPeer* peer)
 {
-	notify(peer, [](Entry& e) { e.changed = true; });
+	notify(peer, false, [](Entry& e) { e.changed = true; });
 }
 
 void
 SdlBackend::window_damaged(WindowPeer* peer)
 {
-	notify(peer, [](Entry& e) { e.damaged = true; });
+	notify(peer, false, [](Entry& e) { e.damaged = true; });
 }
 
 void
 SdlBackend::window_activate(WindowPeer* peer)
 {
-	notify(peer, [](Entry& e) { e.raise = true; });
+	notify(peer, false, [](Entry& e) { e.raise = true; });
 }
 
 void

@@ -71,7 +71,7 @@ private:
 	// With fMutex held.
 	Entry* entry_locked(WindowPeer* peer, bool create);
 	void post_locked(Sint32 code);
-	template <typename Mark> void notify(WindowPeer* peer, Mark mark);
+	template <typename Mark> void notify(WindowPeer* peer, bool create, Mark mark);
 
 	void apply_requests();
 	bool create_window(Entry& entry);
