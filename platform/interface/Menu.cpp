@@ -23,9 +23,10 @@ constexpr rgb_color kSeparatorDark = {160, 160, 160, 255};
 constexpr rgb_color kSeparatorLight = {255, 255, 255, 255};
 
 // Column geometry: the mark column before the labels, the gap before the shortcuts.
-constexpr float kMarkColumn = 18;
-constexpr float kRightPad = 10;
-constexpr float kShortcutGap = 12;
+// At 10 px the "Scores" menu just fits the narrowest main window (152 pixels).
+constexpr float kMarkColumn = 15;
+constexpr float kRightPad = 6;
+constexpr float kShortcutGap = 9;
 constexpr float kSeparatorHeight = 7;
 constexpr float kPad = 2; // above the first item and below the last
 // Menus shrink their text down to this size to fit a narrow window.
@@ -265,7 +266,7 @@ BMenu::_DrawItem(BMenuItem* item, bool selected)
 	if (item->IsMarked()) {
 		// A check mark two pixels thick, in the mark column.
 		float midY = std::floor(r.top + r.Height() / 2) + 1;
-		float x = r.left + 5;
+		float x = r.left + 3;
 		for (float dy = 0; dy <= 1; dy++) {
 			StrokeLine(BPoint(x, midY - 1 + dy), BPoint(x + 3, midY + 2 + dy));
 			StrokeLine(BPoint(x + 3, midY + 2 + dy), BPoint(x + 9, midY - 4 + dy));

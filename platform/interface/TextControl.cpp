@@ -184,6 +184,32 @@ BTextControl::_DrawField(BView* field)
 {
 	BRect r = field->Bounds();
 	bool focus = IsFocus() && IsEnabled();
+	BFont font;
+	GetFont(&font);
+	field->SetFont(&font);
+	font_height fh;
+	font.GetHeight(&fh);
+	float ascent = std::ceil(fh.ascent), descent = std::ceil(fh.descent);
+	float top = std::floor(r.top + (r.Height() + 1 - ascent - descent) / 2);
+	float baseline = top + ascent - 1;
+	float frameLeft = fField->Frame().left;
+	if (focus && fSelStart != fSelEnd) {
+		field->SetHighColor(kSelection);
+		field->FillRect(BRect(_TextX(fSelStart) - frameLeft, top, _TextX(fSelEnd) - frameLeft - 1,
+							  top + ascent + descent - 1));
+	}
+	field->SetHighColor(IsEnabled() ? kText : kTextDisabled);
+	field->DrawString(fText.c_str(), BPoint(kInset - fScroll, baseline));
+	if (focus && fSelStart == fSelEnd) {
+		float x = _TextX(fSelEnd) - frameLeft;
+		field->SetHighColor(kText);
+		field->StrokeLine(BPoint(x, top - 1), BPoint(x, top + ascent + descent));
+	}
+
+	// Scrolled text ends at the margins; the bevel goes on top.
+	field->SetHighColor(kFieldBack);
+	field->FillRect(BRect(r.left + 2, r.top + 2, r.left + kInset - 1, r.bottom - 2));
+	field->FillRect(BRect(r.right - kInset + 1, r.top + 2, r.right - 2, r.bottom - 2));
 	field->BeginLineArray(8);
 	field->AddLine(r.LeftTop(), r.RightTop(), kSunkenOuter);
 	field->AddLine(r.LeftTop(), r.LeftBottom(), kSunkenOuter);
@@ -197,29 +223,6 @@ BTextControl::_DrawField(BView* field)
 	field->AddLine(in.LeftBottom(), in.RightBottom(), lit);
 	field->AddLine(in.RightTop(), in.RightBottom(), lit);
 	field->EndLineArray();
-
-	BFont font;
-	GetFont(&font);
-	field->SetFont(&font);
-	font_height fh;
-	font.GetHeight(&fh);
-	float ascent = std::ceil(fh.ascent), descent = std::ceil(fh.descent);
-	float top = std::floor(r.top + (r.Height() + 1 - ascent - descent) / 2);
-	float baseline = top + ascent - 1;
-	float origin = kInset - fScroll;
-	float frameLeft = fField->Frame().left;
-	if (focus && fSelStart != fSelEnd) {
-		field->SetHighColor(kSelection);
-		field->FillRect(BRect(_TextX(fSelStart) - frameLeft, top, _TextX(fSelEnd) - frameLeft - 1,
-							  top + ascent + descent - 1));
-	}
-	field->SetHighColor(IsEnabled() ? kText : kTextDisabled);
-	field->DrawString(fText.c_str(), BPoint(origin, baseline));
-	if (focus && fSelStart == fSelEnd) {
-		float x = _TextX(fSelEnd) - frameLeft;
-		field->SetHighColor(kText);
-		field->StrokeLine(BPoint(x, top - 1), BPoint(x, top + ascent + descent));
-	}
 }
 
 float

@@ -1,0 +1,369 @@
+// Menus: the bar's size, opening and switching menus, choosing by mouse, keys and shortcuts,
+// and what an open menu shows.
+#include "Pixels.h"
+
+#include <Application.h>
+#include <Headless.h>
+#include <InterfaceDefs.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace test = platform::test;
+
+namespace {
+
+enum : uint32 {
+	kNew = 10,
+	kBeginner = 1,
+	kIntermediate = 2,
+	kExpert = 3,
+	kCustom = 4,
+	kShow = 30,
+	kClear = 31,
+	kLater = 77,
+};
+
+class MenuWindow : public BWindow {
+public:
+	// The size of a Beginner main window, the narrowest that has menus.
+	MenuWindow()
+		: BWindow(BRect(200, 200, 351, 413), "Menus", B_TITLED_WINDOW,
+				  B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
+	{
+	}
+	void MessageReceived(BMessage* message) override
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		fSeen.push_back(message->what);
+	}
+	std::vector<uint32> Seen()
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		return fSeen;
+	}
+
+private:
+	std::mutex fMutex;
+	std::vector<uint32> fSeen;
+};
+
+// Counts the presses that reach it.
+class PressView : public BView {
+public:
+	explicit PressView(BRect frame) : BView(frame, "board", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+	void MouseDown(BPoint) override { fPresses++; }
+	int fPresses = 0;
+};
+
+class ControlsMenus : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		test::use_virtual_clock();
+		fWindow = new MenuWindow();
+		fBar = new BMenuBar(BRect(0, 0, 0, 0), "The Bar");
+		fGame = new BMenu("Game");
+		fGame->AddItem(new BMenuItem("New Game", new BMessage(kNew), 'N'));
+		fGame->AddSeparatorItem();
+		fGame->AddItem(new BMenuItem("Beginner", new BMessage(kBeginner), '1'));
+		fGame->AddItem(new BMenuItem("Intermediate", new BMessage(kIntermediate), '2'));
+		fGame->AddItem(new BMenuItem("Expert", new BMessage(kExpert), '3'));
+		fGame->AddItem(new BMenuItem("Custom...", new BMessage(kCustom), '4'));
+		fBar->AddItem(fGame);
+		fScores = new BMenu("Scores");
+		fScores->AddItem(new BMenuItem("Show High Scores", new BMessage(kShow), 'S'));
+		fScores->AddSeparatorItem();
+		fScores->AddItem(new BMenuItem("Clear High Scores", new BMessage(kClear)));
+		fBar->AddItem(fScores);
+		fWindow->AddChild(fBar);
+		fBoard = new PressView(BRect(0, fBar->Frame().bottom + 1, 151, 213));
+		fBoard->SetViewColor(200, 200, 200);
+		fWindow->AddChild(fBoard);
+		fWindow->Show();
+		test::settle();
+	}
+	void TearDown() override
+	{
+		if (fWindow->Lock())
+			fWindow->Quit();
+		test::settle();
+	}
+
+	static BPoint Center(BRect r)
+	{
+		return BPoint(std::floor((r.left + r.right) / 2), std::floor((r.top + r.bottom) / 2));
+	}
+
+	BPoint Title(int32 index)
+	{
+		EXPECT_TRUE(fWindow->Lock());
+		BPoint p = fBar->ConvertToWindow(Center(fBar->ItemAt(index)->Frame()));
+		fWindow->Unlock();
+		return p;
+	}
+	// The middle of an item of an open menu, in window coordinates.
+	BPoint Item(BMenu* menu, int32 index)
+	{
+		EXPECT_TRUE(fWindow->Lock());
+		EXPECT_NE(menu->Window(), nullptr) << "the menu is not open";
+		BPoint p = menu->ConvertToWindow(Center(menu->ItemAt(index)->Frame()));
+		fWindow->Unlock();
+		return p;
+	}
+	BRect ItemRect(BMenu* menu, int32 index)
+	{
+		EXPECT_TRUE(fWindow->Lock());
+		BRect r = menu->ConvertToWindow(menu->ItemAt(index)->Frame());
+		fWindow->Unlock();
+		return r;
+	}
+	int32 Open()
+	{
+		EXPECT_TRUE(fWindow->Lock());
+		int32 open = fBar->OpenMenuIndex();
+		fWindow->Unlock();
+		return open;
+	}
+	// Pixels darker than mid-gray inside a window rectangle.
+	int Ink(BRect r)
+	{
+		fwtest::Image image = fwtest::Capture(fWindow, int(r.left), int(r.top), int(r.Width()) + 1,
+											  int(r.Height()) + 1);
+		int n = 0;
+		for (uint32_t p : image.pixels) {
+			int luma = int((p >> 16) & 0xff) + int((p >> 8) & 0xff) + int(p & 0xff);
+			n += luma < 3 * 128;
+		}
+		return n;
+	}
+
+	BApplication fApp{"application/x-vnd.fieldwarden-test"};
+	MenuWindow* fWindow = nullptr;
+	BMenuBar* fBar = nullptr;
+	BMenu* fGame = nullptr;
+	BMenu* fScores = nullptr;
+	PressView* fBoard = nullptr;
+};
+
+TEST_F(ControlsMenus, BarTakesTheWindowWidthAndItsOwnHeight)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(BMenuBar::PreferredHeight(), 20);
+	EXPECT_EQ(fBar->Frame(), BRect(0, 0, 151, 19));
+	fWindow->ResizeTo(279, 341);
+	EXPECT_EQ(fBar->Frame(), BRect(0, 0, 279, 19)) << "the bar follows the window's width";
+	fWindow->Unlock();
+}
+
+TEST_F(ControlsMenus, AClickOnATitleOpensItsMenuOverTheWindow)
+{
+	test::click(fWindow, Title(0));
+	ASSERT_EQ(Open(), 0);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fGame->Window(), fWindow);
+	EXPECT_EQ(fWindow->ChildAt(fWindow->CountChildren() - 1), fGame) << "drawn over everything";
+	BRect menu = fGame->ConvertToWindow(fGame->Bounds());
+	fWindow->Unlock();
+	EXPECT_EQ(menu.top, 20) << "right below the bar";
+	EXPECT_LE(menu.right, 151) << "inside the window";
+	EXPECT_GT(menu.bottom, 120) << "six items and two separators";
+	// Every item shows its label (ink inside its frame); separators show only a line.
+	for (int32 i = 0; i < fGame->CountItems(); i++) {
+		BMenuItem* item = fGame->ItemAt(i);
+		if (item->IsSeparator())
+			continue;
+		EXPECT_GT(Ink(ItemRect(fGame, i)), 20) << item->Label();
+	}
+	// The board beneath no longer shows where the menu lies.
+	EXPECT_NE(fwtest::Rgb(test::pixel(fWindow, int(menu.left) + 3, int(menu.bottom) - 1)),
+			  fwtest::Gray(200));
+}
+
+TEST_F(ControlsMenus, AClickOnAnItemSendsItsMessageAndClosesTheMenu)
+{
+	struct Case {
+		int32 menu;
+		int32 item;
+		uint32 what;
+	};
+	const Case cases[] = {
+		{0, 0, kNew}, {0, 3, kIntermediate}, {0, 5, kCustom}, {1, 0, kShow}, {1, 2, kClear}};
+	std::vector<uint32> expected;
+	for (const Case& c : cases) {
+		BMenu* menu = c.menu == 0 ? fGame : fScores;
+		test::click(fWindow, Title(c.menu));
+		test::click(fWindow, Item(menu, c.item));
+		expected.push_back(c.what);
+		EXPECT_EQ(fWindow->Seen(), expected) << menu->ItemAt(c.item)->Label();
+		EXPECT_EQ(Open(), -1);
+		EXPECT_EQ(menu->Window(), nullptr);
+	}
+	EXPECT_EQ(fBoard->fPresses, 0);
+}
+
+TEST_F(ControlsMenus, PressDragAndReleaseOnAnItemChoosesIt)
+{
+	BPoint title = Title(0);
+	test::mouse_down(fWindow, title, B_PRIMARY_MOUSE_BUTTON);
+	ASSERT_EQ(Open(), 0);
+	BPoint expert = Item(fGame, 4);
+	test::mouse_move(fWindow, BPoint(title.x, 40));
+	test::mouse_move(fWindow, expert);
+	EXPECT_EQ(fGame->SelectedIndex(), 4);
+	test::mouse_up(fWindow, expert);
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kExpert});
+	EXPECT_EQ(Open(), -1);
+}
+
+TEST_F(ControlsMenus, MovingAlongTheBarSwitchesMenus)
+{
+	test::click(fWindow, Title(0));
+	test::mouse_move(fWindow, Title(1));
+	EXPECT_EQ(Open(), 1);
+	EXPECT_EQ(fGame->Window(), nullptr);
+	EXPECT_EQ(fScores->Window(), fWindow);
+	test::mouse_move(fWindow, Title(0));
+	EXPECT_EQ(Open(), 0);
+	test::click(fWindow, Item(fGame, 2));
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kBeginner});
+}
+
+TEST_F(ControlsMenus, EscapeOrAClickOutsideClosesWithoutAChoice)
+{
+	// Escape; a click on the board; a click on the open menu's own title.
+	for (int how = 0; how < 3; how++) {
+		test::click(fWindow, Title(0));
+		ASSERT_EQ(Open(), 0);
+		BRect menu = ItemRect(fGame, 2);
+		if (how == 0)
+			test::key(fWindow, "\x1b");
+		else if (how == 1)
+			test::click(fWindow, BPoint(140, 200));
+		else
+			test::click(fWindow, Title(0));
+		EXPECT_EQ(Open(), -1) << how;
+		EXPECT_EQ(fGame->Window(), nullptr) << how;
+		EXPECT_EQ(fwtest::Rgb(test::pixel(fWindow, int(menu.left) + 2, int(menu.top) + 2)),
+				  fwtest::Gray(200))
+			<< "the board shows again where the menu was (" << how << ")";
+	}
+	EXPECT_TRUE(fWindow->Seen().empty());
+	EXPECT_EQ(fBoard->fPresses, 0) << "the press that closes a menu does nothing else";
+	test::click(fWindow, BPoint(140, 200));
+	EXPECT_EQ(fBoard->fPresses, 1);
+}
+
+TEST_F(ControlsMenus, ArrowsMoveThroughAnOpenMenuAndEnterChooses)
+{
+	test::click(fWindow, Title(0));
+	test::key(fWindow, "\x1f"); // down: "New Game"
+	test::key(fWindow, "\x1f"); // down, over the separator: "Beginner"
+	EXPECT_EQ(fGame->SelectedIndex(), 2);
+	test::key(fWindow, "\x1e"); // up, over the separator: "New Game"
+	test::key(fWindow, "\x1e"); // up, wrapping: "Custom..."
+	EXPECT_EQ(fGame->SelectedIndex(), 5);
+	test::key(fWindow, "\n");
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kCustom});
+
+	test::click(fWindow, Title(0));
+	test::key(fWindow, "\x1d"); // right: the "Scores" menu, its first item
+	EXPECT_EQ(Open(), 1);
+	EXPECT_EQ(fScores->SelectedIndex(), 0);
+	test::key(fWindow, "\x1f");
+	test::key(fWindow, "\n");
+	EXPECT_EQ(fWindow->Seen(), (std::vector<uint32>{kCustom, kClear}));
+}
+
+TEST_F(ControlsMenus, CommandShortcutsSendFromAnywhereInTheWindow)
+{
+	struct Case {
+		const char* key;
+		uint32 modifiers;
+		bool sends;
+		uint32 what;
+	};
+	const Case cases[] = {
+		{"n", B_COMMAND_KEY, true, kNew},      {"N", B_COMMAND_KEY | B_SHIFT_KEY, true, kNew},
+		{"1", B_COMMAND_KEY, true, kBeginner}, {"3", B_COMMAND_KEY, true, kExpert},
+		{"s", B_COMMAND_KEY, true, kShow},     {"n", 0, false, 0},
+		{"x", B_COMMAND_KEY, false, 0},
+	};
+	std::vector<uint32> expected;
+	for (const Case& c : cases) {
+		test::key(fWindow, c.key, c.modifiers);
+		if (c.sends)
+			expected.push_back(c.what);
+		EXPECT_EQ(fWindow->Seen(), expected) << c.key << " with modifiers " << c.modifiers;
+	}
+	EXPECT_EQ(Open(), -1) << "a shortcut opens no menu";
+}
+
+TEST_F(ControlsMenus, AnItemAddedLaterGetsItsShortcutToo)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	fScores->AddItem(new BMenuItem("Later", new BMessage(kLater), 'L'));
+	fWindow->Unlock();
+	test::key(fWindow, "l", B_COMMAND_KEY);
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kLater});
+}
+
+TEST_F(ControlsMenus, AMarkedItemShowsACheckMark)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	fGame->ItemAt(2)->SetMarked(true);
+	fWindow->Unlock();
+	test::click(fWindow, Title(0));
+	auto markColumn = [&](int32 index) {
+		BRect r = ItemRect(fGame, index);
+		r.right = r.left + 12;
+		return Ink(r);
+	};
+	EXPECT_GT(markColumn(2), 10) << "Beginner is marked";
+	EXPECT_EQ(markColumn(3), 0) << "Intermediate is not";
+
+	// The mark moves while the menu is open.
+	ASSERT_TRUE(fWindow->Lock());
+	fGame->ItemAt(2)->SetMarked(false);
+	fGame->ItemAt(4)->SetMarked(true);
+	fWindow->Unlock();
+	test::settle();
+	EXPECT_EQ(markColumn(2), 0);
+	EXPECT_GT(markColumn(4), 10);
+}
+
+TEST_F(ControlsMenus, EachItemShowsItsShortcutAtTheRight)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->ResizeTo(503, 341);
+	fWindow->Unlock();
+	test::click(fWindow, Title(1));
+	auto rightPart = [&](int32 index) {
+		BRect r = ItemRect(fScores, index);
+		r.left = r.right - 30;
+		return Ink(r);
+	};
+	EXPECT_GT(rightPart(0), 10) << "Show High Scores: Ctrl+S";
+	EXPECT_EQ(rightPart(2), 0) << "Clear High Scores has no shortcut";
+}
+
+TEST_F(ControlsMenus, AMenuStaysInsideANarrowWindow)
+{
+	test::click(fWindow, Title(1));
+	ASSERT_TRUE(fWindow->Lock());
+	BRect menu = fScores->ConvertToWindow(fScores->Bounds());
+	fWindow->Unlock();
+	EXPECT_GE(menu.left, 0);
+	EXPECT_LE(menu.right, 151) << "moved left and set smaller to fit";
+	EXPECT_GT(Ink(ItemRect(fScores, 0)), 20);
+}
+
+} // namespace
