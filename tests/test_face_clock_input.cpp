@@ -399,17 +399,17 @@ TEST_F(Play, ChordOnACoveredCellShowsNothingAndOnlyStartsTheClock)
 	EXPECT_TRUE(Probe().ClockRunning());
 }
 
-// The first query already sees the release: the press acts at once, as a chord.
-TEST_F(Play, PressWithoutButtonsActsAtOnceAsAChord)
+// The release is queued before the window sees the press (a touchpad tap, a fast click):
+// the press still acts as the button pressed, on the cell pressed.
+TEST_F(Play, ClickWhoseReleaseCameWithThePressStillUncovers)
 {
 	StartWith(LEVEL_CUSTOM, kPlayBoard);
 	ASSERT_TRUE(fWindow->Lock());
-	fView->ToggleFlag(0, 0);
-	test::mouse_down(fWindow, CellPoint(1, 1), B_PRIMARY_MOUSE_BUTTON);
-	test::mouse_up(fWindow, CellPoint(1, 1), 0);
+	test::mouse_down(fWindow, CellPoint(3, 3), B_PRIMARY_MOUSE_BUTTON);
+	test::mouse_up(fWindow, CellPoint(3, 3), 0);
 	fWindow->Unlock();
-	test::settle();
-	EXPECT_EQ(Probe().State(2, 2), CELL_UNCOVERED);
+	test::advance(20000);
+	EXPECT_EQ(Probe().State(3, 3), CELL_UNCOVERED);
 	EXPECT_TRUE(Probe().ClockRunning());
 	EXPECT_EQ(Time(), "001");
 }

@@ -281,6 +281,14 @@ is_pointer_message(uint32 what)
 void
 WindowImpl::take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue)
 {
+	// A click whose release arrives with its press (a touchpad tap, a fast click) is still
+	// a press of that button: the state at the press comes first, then what followed.
+	if (fPressUnread) {
+		fPressUnread = false;
+		*where = fCurrentWhere;
+		*buttons = fCurrentButtons;
+		return;
+	}
 	if (checkQueue) {
 		std::unique_ptr<BMessage> next;
 		{
@@ -332,7 +340,9 @@ WindowImpl::dispatch_pointer(BMessage* message)
 				fGrab = target;
 				fGrabFromPress = true;
 			}
+			fPressUnread = true;
 			target->MouseDown(local);
+			fPressUnread = false;
 			break;
 		case B_MOUSE_UP:
 			target->MouseUp(local);

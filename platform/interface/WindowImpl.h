@@ -150,6 +150,8 @@ private:
 	uint32 fLatestButtons = 0;
 	BPoint fCurrentWhere;
 	uint32 fCurrentButtons = 0;
+	// The first query inside a press hook answers the press itself, whatever is queued.
+	bool fPressUnread = false;
 };
 
 } // namespace platform
