@@ -1,0 +1,108 @@
+# Helpers of the game's end-to-end tests (sourced after lib.sh): starting the game with a
+# fixed time(), its window's geometry, the look of its cells read from a screenshot, and
+# the winning plan of tests/e2e/game_plan.c.
+
+GAME_SEED=1700000000
+GAME_PLAN=$E2E_OUT/game_plan
+${CC:-cc} -O2 -o "$GAME_PLAN" "$(dirname "${BASH_SOURCE[0]}")/game_plan.c" ||
+	e2e_fail "cannot build game_plan.c"
+
+export XDG_CONFIG_HOME=$E2E_OUT/config
+GAME_SCORES=$XDG_CONFIG_HOME/FieldWardenScores
+rm -rf "$XDG_CONFIG_HOME"
+
+# game_start NAME: starts the game with time() fixed to GAME_SEED and waits for its window;
+# sets GAME_PID, GAME_WINDOW, GAME_OUT (its stdout) and the geometry GAME_X, GAME_Y,
+# GAME_W, GAME_H, and GAME_TOP, the board view's top (the menu bar's height).
+game_start()
+{
+	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start "$1" "$E2E_BINARY"
+	GAME_PID=$E2E_PID
+	GAME_OUT=$E2E_OUT/$1.out
+	e2e_wait_window Fieldwarden "$GAME_PID"
+	GAME_WINDOW=$E2E_WINDOW
+	game_geometry
+	# A Beginner board view is 152 x 195 pixels and fills the window below the bar.
+	GAME_TOP=$((GAME_H - 195))
+}
+
+game_geometry()
+{
+	read -r GAME_X GAME_Y GAME_W GAME_H <<<"$(e2e_geometry "$GAME_WINDOW")"
+}
+
+# game_key KEY...: keys to the main window (it takes the focus first).
+game_key()
+{
+	xdotool windowfocus --sync "$GAME_WINDOW" key --delay 30 "$@"
+}
+
+# game_cell BUTTON X Y: a click on board cell (X, Y) with X button 1, 2 or 3.
+game_cell()
+{
+	xdotool mousemove --window "$GAME_WINDOW" $((12 + 16 * $2 + 8)) $((GAME_TOP + 55 + 16 * $3 + 8)) \
+		click "$1"
+}
+
+# game_shot WINDOW FILE: a screenshot once the window's pixels have stopped changing.
+game_shot()
+{
+	local window=$1 file=$2 previous=$E2E_OUT/previous-shot.png i
+	e2e_shot "$window" "$previous"
+	for ((i = 0; i < 50; i++)); do
+		sleep 0.1
+		e2e_shot "$window" "$file"
+		if [ "$(compare -metric AE "$previous" "$file" null: 2>&1)" = 0 ]; then
+			return 0
+		fi
+		cp "$file" "$previous"
+	done
+	e2e_fail "$(basename "$file"): the window kept changing"
+}
+
+# game_looks FILE WIDTH HEIGHT [LEFT TOP]: the cells of a screenshot, one line a row:
+# '#' covered, 'F' flagged, 'o' uncovered, '?' anything else. LEFT and TOP are the board
+# view's origin in the screenshot (default 0 and GAME_TOP).
+game_looks()
+{
+	local file=$1 width=$2 height=$3 left=${4:-0} top=${5:-$GAME_TOP}
+	convert "$file" -depth 8 txt:- | awk -v W="$width" -v H="$height" -v L="$left" -v T="$top" '
+		NR > 1 {
+			split($1, xy, /[,:]/)
+			x = xy[1] - L - 12; y = xy[2] - T - 55
+			if (x < 0 || y < 0 || x >= 16 * W || y >= 16 * H) next
+			cx = int(x / 16); cy = int(y / 16); dx = x % 16; dy = y % 16
+			if (dx == 0 && dy == 0) corner[cx, cy] = $3
+			if (dx == 7 && dy == 4) flag[cx, cy] = $3
+		}
+		END {
+			for (cy = 0; cy < H; cy++) {
+				row = ""
+				for (cx = 0; cx < W; cx++) {
+					c = corner[cx, cy]; f = flag[cx, cy]
+					if (c == "#909090") look = "o"
+					else if (c == "#FFFFFF" && f == "#FF0000") look = "F"
+					else if (c == "#FFFFFF") look = "#"
+					else look = "?"
+					row = row look
+				}
+				print row
+			}
+		}'
+}
+
+# game_expect_looks FILE WIDTH HEIGHT ROW...: the screenshot's cells are the rows.
+game_expect_looks()
+{
+	local file=$1 width=$2 height=$3 got want
+	shift 3
+	got=$(game_looks "$file" "$width" "$height" | tr '\n' ' ')
+	want="$* "
+	[ "$got" = "$want" ] || e2e_fail "$(basename "$file"): cells are [$got], expected [$want]"
+}
+
+# game_scores_hex: the settings file as hex bytes, "01 e7 03 ...".
+game_scores_hex()
+{
+	od -An -tx1 -v "$GAME_SCORES" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
