@@ -20,11 +20,12 @@ parse_scale(const char* text, int* scale)
 int
 scale_from_dpi(float dpi)
 {
-	// Also false for NaN.
-	if (!(dpi > 0))
+	// Compared as floats first: NaN and infinity have no int value.
+	if (!(dpi >= 96.0f))
 		return 1;
-	int scale = int(dpi / 96.0f);
-	return scale < 1 ? 1 : scale > kMaxScale ? kMaxScale : scale;
+	if (dpi >= 96.0f * kMaxScale)
+		return kMaxScale;
+	return int(dpi / 96.0f);
 }
 
 int

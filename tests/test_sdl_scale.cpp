@@ -1,0 +1,44 @@
+// The display scale's choice: the setting's accepted forms and the DPI rule.
+#include "../platform/backend/sdl/DisplayScale.h"
+
+#include <gtest/gtest.h>
+
+namespace sdl = platform::sdl;
+
+TEST(DisplayScale, SettingIsOneDigitFromOneToThree)
+{
+	struct Case {
+		const char* text;
+		bool valid;
+		int scale;
+	};
+	const Case cases[] = {
+		{"1", true, 1},     {"2", true, 2},   {"3", true, 3},    {"0", false, 0},
+		{"4", false, 0},    {"", false, 0},   {"2x", false, 0},  {"02", false, 0},
+		{" 2", false, 0},   {"-1", false, 0}, {"1.5", false, 0}, {"abc", false, 0},
+		{"\xff", false, 0},
+	};
+	for (const Case& c : cases) {
+		int scale = -7;
+		EXPECT_EQ(sdl::parse_scale(c.text, &scale), c.valid) << '"' << c.text << '"';
+		EXPECT_EQ(scale, c.valid ? c.scale : -7) << '"' << c.text << '"';
+	}
+	int untouched = -7;
+	EXPECT_FALSE(sdl::parse_scale(nullptr, &untouched));
+	EXPECT_EQ(untouched, -7);
+}
+
+TEST(DisplayScale, DpiOver96RoundedDownWithinOneToThree)
+{
+	const struct {
+		float dpi;
+		int scale;
+	} cases[] = {
+		{0.0f, 1},   {-96.0f, 1},  {__builtin_nanf(""), 1},
+		{72.0f, 1},  {96.0f, 1},   {143.9f, 1},
+		{191.9f, 1}, {192.0f, 2},  {287.0f, 2},
+		{288.0f, 3}, {1000.0f, 3}, {__builtin_inff(), 3},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(sdl::scale_from_dpi(c.dpi), c.scale) << c.dpi;
+}
