@@ -65,7 +65,10 @@ MineView::MouseDown(BPoint where)
 	if (!_HitTest(where, &x, &y))
 		return;
 	bool onBoard = true;
+	// The window's thread stays here until the release: the face is drawn now, not when
+	// its queue drains.
 	ShowFace(fFaceSurprised);
+	Window()->UpdateIfNeeded();
 
 	// The buttons of the first query choose the action for the whole press.
 	BPoint point;

@@ -8,7 +8,6 @@
 #include <Message.h>
 #include <Picture.h>
 #include <PictureButton.h>
-#include <Window.h>
 
 void
 MineView::AttachedToWindow()
@@ -57,12 +56,10 @@ MineView::_RecordFace(const BBitmap* face, bool raised)
 	return EndPicture();
 }
 
-// The caller holds the window's lock. The face is drawn at once: during a press the window's
-// thread stays in MouseDown, and the surprised face must show while the button is held.
+// The caller holds the window's lock.
 void
 MineView::ShowFace(BPicture* face)
 {
 	fFaceButton->SetEnabledOff(face);
 	fFaceButton->Invalidate();
-	Window()->UpdateIfNeeded();
 }
