@@ -2,6 +2,7 @@
 // reports its presses and keys on standard output.
 //
 //   fw_probe                 an 80 x 60 window "Probe" at (40, 30): a bevel, colour fields
+//   fw_probe --at X Y        the same at (X, Y)
 //   fw_probe --big W H       a W x H window "Probe" at (0, 0) with a grid of 16-pixel cells:
 //                            lines at multiples of 16 are black, cell (cx, cy) is
 //                            (2 cx, 2 cy, 200) inside
@@ -235,11 +236,11 @@ public:
 };
 
 bool
-parse_size(const char* text, int* value)
+parse_number(const char* text, long low, long high, int* value)
 {
 	char* end = nullptr;
 	long n = strtol(text, &end, 10);
-	if (end == text || *end != '\0' || n < 16 || n > 16000)
+	if (end == text || *end != '\0' || n < low || n > high)
 		return false;
 	*value = int(n);
 	return true;
@@ -251,15 +252,22 @@ int
 main(int argc, char** argv)
 {
 	bool grid = false;
-	int width = 80, height = 60;
+	int width = 80, height = 60, left = 40, top = 30;
 	if (argc == 4 && strcmp(argv[1], "--big") == 0) {
 		grid = true;
-		if (!parse_size(argv[2], &width) || !parse_size(argv[3], &height)) {
+		left = top = 0;
+		if (!parse_number(argv[2], 16, 16000, &width) ||
+			!parse_number(argv[3], 16, 16000, &height)) {
 			fprintf(stderr, "fw_probe: sizes are 16 to 16000\n");
 			return 2;
 		}
+	} else if (argc == 4 && strcmp(argv[1], "--at") == 0) {
+		if (!parse_number(argv[2], 0, 4000, &left) || !parse_number(argv[3], 0, 4000, &top)) {
+			fprintf(stderr, "fw_probe: positions are 0 to 4000\n");
+			return 2;
+		}
 	} else if (argc != 1) {
-		fprintf(stderr, "usage: fw_probe [--big WIDTH HEIGHT]\n");
+		fprintf(stderr, "usage: fw_probe [--big WIDTH HEIGHT | --at LEFT TOP]\n");
 		return 2;
 	}
 	printf("time %lld\n", (long long)time(nullptr));
@@ -267,7 +275,7 @@ main(int argc, char** argv)
 
 	set_icon(16, 0);
 	BApplication app("application/x-vnd.fieldwarden-probe");
-	BRect frame = grid ? BRect(0, 0, width - 1, height - 1) : BRect(40, 30, 40 + 79, 30 + 59);
+	BRect frame(left, top, left + width - 1, top + height - 1);
 	(new ProbeWindow(frame, grid))->Show();
 	app.Run();
 	return 0;

@@ -52,6 +52,19 @@ for scale in 2 3; do
 	e2e_log "scale $scale equals scale 1 enlarged, before and after the presses"
 done
 
+# A scaled window that would reach past the screen's edge is moved back onto it.
+for case in "1 400 300 400 300" "3 400 300 1040 844" "2 600 10 1120 20"; do
+	read -r scale left top x y <<<"$case"
+	FIELDWARDEN_SCALE=$scale e2e_start "probe-at" "$E2E_PROBE" --at "$left" "$top"
+	pid=$E2E_PID
+	e2e_wait_window Probe "$pid"
+	read -r X Y WIDTH HEIGHT <<<"$(e2e_geometry "$E2E_WINDOW")"
+	[ "$X $Y $WIDTH $HEIGHT" = "$x $y $((80 * scale)) $((60 * scale))" ] ||
+		e2e_fail "scale $scale, frame at $left,$top: window at $X,$Y size ${WIDTH}x$HEIGHT"
+	e2e_close "$E2E_WINDOW"
+	e2e_wait_exit "$pid"
+done
+
 # A setting that is not a scale: a message on stderr, and the window at 1x.
 for bad in 0 4 2x abc -1; do
 	FIELDWARDEN_SCALE=$bad e2e_start "probe-bad" "$E2E_PROBE"

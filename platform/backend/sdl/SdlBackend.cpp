@@ -136,6 +136,7 @@ SdlBackend::init()
 	if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
 		SDL_GetDisplayBounds(0, &usable);
 	fScale = scale;
+	fUsable = usable;
 	fScreenW = std::max(1, usable.w / scale);
 	fScreenH = std::max(1, usable.h / scale);
 	SDL_DisplayMode mode;
@@ -427,8 +428,9 @@ SdlBackend::create_window(Entry& e)
 	}
 	int scale = fScale.load();
 	Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-	e.window = SDL_CreateWindow(e.title.c_str(), e.left * scale, e.top * scale, e.width * scale,
-								e.height * scale, flags);
+	SDL_Point at = place(e);
+	e.window =
+		SDL_CreateWindow(e.title.c_str(), at.x, at.y, e.width * scale, e.height * scale, flags);
 	if (e.window == nullptr) {
 		fprintf(stderr, "fieldwarden: cannot open the window \"%s\": %s\n", e.title.c_str(),
 				SDL_GetError());
@@ -438,6 +440,19 @@ SdlBackend::create_window(Entry& e)
 	fById[e.id] = &e;
 	apply_icon(e);
 	return true;
+}
+
+// The frame's position in display pixels, moved as little as needed to keep the whole
+// window on the usable part of the screen (a scaled window can reach past its edge).
+SDL_Point
+SdlBackend::place(const Entry& e) const
+{
+	int scale = fScale.load();
+	int x = e.left * scale, y = e.top * scale;
+	int w = e.width * scale, h = e.height * scale;
+	x = std::max(fUsable.x, std::min(x, fUsable.x + fUsable.w - w));
+	y = std::max(fUsable.y, std::min(y, fUsable.y + fUsable.h - h));
+	return {x, y};
 }
 
 void
@@ -500,21 +515,25 @@ SdlBackend::change(Entry& e)
 		width = std::max(1, surface.width);
 		height = std::max(1, surface.height);
 	}
-	int scale = fScale.load();
 	if (title != e.title) {
 		e.title = title;
 		SDL_SetWindowTitle(e.window, title.c_str());
 	}
-	if (left != e.left || top != e.top) {
-		e.left = left;
-		e.top = top;
-		SDL_SetWindowPosition(e.window, left * scale, top * scale);
-	}
-	if (width != e.width || height != e.height) {
-		e.width = width;
-		e.height = height;
+	bool moved = left != e.left || top != e.top;
+	bool resized = width != e.width || height != e.height;
+	e.left = left;
+	e.top = top;
+	e.width = width;
+	e.height = height;
+	if (resized) {
+		int scale = fScale.load();
 		SDL_SetWindowSize(e.window, width * scale, height * scale);
 		e.fullPending = true;
+	}
+	// A larger window may now reach past the screen's edge.
+	if (moved || resized) {
+		SDL_Point at = place(e);
+		SDL_SetWindowPosition(e.window, at.x, at.y);
 	}
 }
 

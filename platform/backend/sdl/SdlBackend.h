@@ -78,6 +78,7 @@ private:
 	void show(Entry& entry);
 	void hide(Entry& entry);
 	void change(Entry& entry);
+	SDL_Point place(const Entry& entry) const;
 	void apply_icon(Entry& entry);
 	void present(Entry& entry);
 	void present_due();
@@ -118,6 +119,7 @@ private:
 	std::atomic<int> fScreenH{1080};
 
 	// Main thread only.
+	SDL_Rect fUsable{0, 0, 1920, 1080}; // display pixels
 	std::map<Uint32, Entry*> fById;
 	Clock::duration fFrame = std::chrono::microseconds(16667);
 	uint32_t fButtons = 0; // from the button events: SDL_GetMouseState runs ahead of them
