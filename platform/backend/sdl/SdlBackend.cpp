@@ -620,7 +620,9 @@ SdlBackend::pump(int64_t timeoutUs)
 		if (!fUp)
 			return;
 	}
-	Clock::time_point deadline = timeoutUs < 0
+	// Beyond a day counts as forever, so the deadline's arithmetic cannot overflow.
+	constexpr int64_t kDayUs = 86400LL * 1000000;
+	Clock::time_point deadline = timeoutUs < 0 || timeoutUs > kDayUs
 									 ? Clock::time_point::max()
 									 : Clock::now() + std::chrono::microseconds(timeoutUs);
 	for (;;) {
