@@ -31,13 +31,14 @@ struct Mask {
 
 // SDL_ttf and FreeType share state between fonts and are not thread-safe, and every window
 // thread draws text: each call into them, and the caches, are under this mutex.
-std::mutex gMutex;
+std::mutex& gMutex = *new std::mutex;
 bool gLooked = false;
 std::string gPlainFile;
 std::string gBoldFile;
 bool gSynthBold = false; // no bold file: SDL_ttf emboldens the plain one
-std::map<std::pair<bool, int>, TTF_Font*> gFonts;
-std::unordered_map<std::string, std::shared_ptr<const Mask>> gMasks;
+// Open for the whole run (never destroyed: window threads may still draw at exit).
+auto& gFonts = *new std::map<std::pair<bool, int>, TTF_Font*>;
+auto& gMasks = *new std::unordered_map<std::string, std::shared_ptr<const Mask>>;
 constexpr size_t kMaxMasks = 2048;
 
 // The file fontconfig gives for `family` at `weight`; empty unless its family is `family`
