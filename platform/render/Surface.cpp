@@ -2,7 +2,6 @@
 #include "Surface.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace platform::render {
 
@@ -56,25 +55,29 @@ stroke_line(Surface& s, int x0, int y0, int x1, int y1, pixel c, IRect clip)
 		fill_rect(s, box, c, d);
 		return;
 	}
-	// Bresenham; coordinates far outside are fine since every pixel is tested.
-	long dx = std::labs(long(x1) - x0), dy = -std::labs(long(y1) - y0);
-	int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-	long err = dx + dy;
-	long x = x0, y = y0;
-	for (;;) {
+	// Each step along the longer axis sets one pixel, the other coordinate rounded from
+	// the exact line. Only the steps that can fall inside the clip are visited, so a line
+	// that reaches far outside costs what its visible part costs.
+	long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+	long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+	bool xMajor = adx >= ady;
+	long long steps = xMajor ? adx : ady;
+	long long major0 = xMajor ? x0 : y0;
+	int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+	int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+	long long minorLen = xMajor ? ady : adx;
+	long long lo = xMajor ? d.left : d.top, hi = xMajor ? d.right : d.bottom;
+	// Steps i with lo <= major0 + majorSign * i <= hi.
+	long long first = majorSign > 0 ? lo - major0 : major0 - hi;
+	long long last = majorSign > 0 ? hi - major0 : major0 - lo;
+	first = std::max(first, 0LL);
+	last = std::min(last, steps);
+	for (long long i = first; i <= last; i++) {
+		long long minor = (2 * i * minorLen + steps) / (2 * steps);
+		long long x = xMajor ? major0 + majorSign * i : x0 + minorSign * minor;
+		long long y = xMajor ? y0 + minorSign * minor : major0 + majorSign * i;
 		if (x >= d.left && x <= d.right && y >= d.top && y <= d.bottom)
-			s.pixels[size_t(y) * s.stride + x] = c;
-		if (x == x1 && y == y1)
-			break;
-		long e2 = 2 * err;
-		if (e2 >= dy) {
-			err += dy;
-			x += sx;
-		}
-		if (e2 <= dx) {
-			err += dx;
-			y += sy;
-		}
+			s.pixels[size_t(y) * s.stride + size_t(x)] = c;
 	}
 }
 
