@@ -366,4 +366,15 @@ TEST_F(ControlsMenus, AMenuStaysInsideANarrowWindow)
 	EXPECT_GT(Ink(ItemRect(fScores, 0)), 20);
 }
 
+TEST_F(ControlsMenus, AWindowThatQuitsWithAMenuOpenGoesCleanly)
+{
+	test::click(fWindow, Title(0));
+	ASSERT_EQ(Open(), 0);
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->Quit();
+	test::settle();
+	EXPECT_TRUE(test::windows().empty());
+	fWindow = new MenuWindow(); // for TearDown
+}
+
 } // namespace

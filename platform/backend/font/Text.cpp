@@ -33,8 +33,8 @@ struct Mask {
 // thread draws text: each call into them, and the caches, are under this mutex.
 std::mutex& gMutex = *new std::mutex;
 bool gLooked = false;
-std::string gPlainFile;
-std::string gBoldFile;
+std::string& gPlainFile = *new std::string;
+std::string& gBoldFile = *new std::string;
 bool gSynthBold = false; // no bold file: SDL_ttf emboldens the plain one
 // Open for the whole run (never destroyed: window threads may still draw at exit).
 auto& gFonts = *new std::map<std::pair<bool, int>, TTF_Font*>;
