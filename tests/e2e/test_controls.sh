@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The controls on real SDL windows: a menu opened and chosen with the mouse, the same item
-# by its Ctrl (and Alt) shortcut, typing and editing in a text control, and an alert
+# by its Ctrl (and Alt) shortcut, typing, editing, copy and paste in a text control, and an alert
 # answered with Escape and with a click. Screenshots of the open menu, the text control and
 # the alert stay in test-output/e2e/test_controls/ under the build folder.
 source "$(dirname "$0")/lib.sh"
@@ -52,7 +52,7 @@ wait_count "$OUT" '^menu Hello$' 2
 xdotool key alt+h
 wait_count "$OUT" '^menu Hello$' 3
 
-# Typing into the text control: its field starts at x = 122.
+# Typing and editing in the text control: its field starts at x = 122.
 xdotool mousemove --window "$W" 200 40 click 1
 xdotool type --delay 20 'Hello 12'
 xdotool key BackSpace Home Delete ctrl+t
@@ -60,6 +60,9 @@ e2e_wait_line "$OUT" '^text ello 1$'
 # A shortcut typed into the field does not type its letter.
 xdotool key End alt+h ctrl+t
 wait_count "$OUT" '^text ello 1$' 2
+# Copy and paste through the clipboard.
+xdotool key ctrl+a ctrl+c End ctrl+v ctrl+t
+e2e_wait_line "$OUT" '^text ello 1ello 1$'
 e2e_shot "$W" "$E2E_OUT/text.png"
 
 # The alert, answered with Escape ("Cancel", 0).
