@@ -6,7 +6,8 @@
  *   flag X Y       the mines around one number, then
  *   chord X Y      a chord on that number
  *   click X Y      every safe cell left
- * Boards over 64 x 64 print no rows. Usage: game_plan WIDTH HEIGHT MINES SEED */
+ * Boards over 64 x 64 print no rows but "mine X Y" for each of up to 100 mines.
+ * Usage: game_plan WIDTH HEIGHT MINES SEED */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -80,6 +81,10 @@ main(int argc, char **argv)
 			putchar(AT(field, x, y) == -1 ? '*' : '.');
 		putchar('\n');
 	}
+	for (int y = 0; y < H && !rows && M <= 100; y++)
+		for (int x = 0; x < W; x++)
+			if (AT(field, x, y) == -1)
+				printf("mine %d %d\n", x, y);
 
 	int zx = -1, zy = -1;
 	for (int y = 0; y < H && zx < 0; y++)

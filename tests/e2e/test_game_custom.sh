@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The largest custom board on the real binary under Xvfb: 999 x 999 with one mine entered
+# in the dialog (Ctrl+4, a click in each field, Ctrl+A, typing, "Okay"), shown through a
+# screen-sized viewport that the scrolling keys move to its far corner and back; one click
+# floods the board and wins (the face puts on its glasses, the mine gets its flag), and Ctrl+Q
+# ends the program with status 0.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/game.sh"
+
+e2e_require_tools
+e2e_start_xvfb 1280x1024
+
+SIDE=999
+R=$((16 * SIDE + 23)) # the board view's right edge
+B=$((16 * SIDE + 66)) # and its bottom edge
+mapfile -t PLAN < <("$GAME_PLAN" $SIDE $SIDE 1 "$GAME_SEED")
+read -r _ MINE_X MINE_Y <<<"${PLAN[0]}"
+read -r _ CLICK_X CLICK_Y <<<"${PLAN[1]}"
+[ "${PLAN[0]%% *}" = mine ] && [ "${PLAN[1]%% *}" = click ] || e2e_fail "plan: ${PLAN[*]}"
+
+game_start custom
+
+game_key ctrl+4
+e2e_wait_window "Custom Board" "$GAME_PID"
+DIALOG=$E2E_WINDOW
+for field in "20 $SIDE" "50 $SIDE" "80 1"; do
+	read -r y text <<<"$field"
+	xdotool mousemove --window "$DIALOG" 150 "$y" click 1
+	xdotool windowfocus --sync "$DIALOG" key ctrl+a type --delay 20 "$text"
+done
+xdotool mousemove --window "$DIALOG" 145 117 click 1
+wait_dialog_closed()
+{
+	for ((i = 0; i < 100; i++)); do
+		xdotool search --onlyvisible --name '^Custom Board$' >/dev/null 2>&1 || return 0
+		sleep 0.05
+	done
+	e2e_fail "the dialog stayed open after \"Okay\""
+}
+wait_dialog_closed
+
+# The window is larger than the screen: its viewport is at most the screen.
+for ((i = 0; i < 100; i++)); do
+	game_geometry
+	((GAME_W > 152)) && break
+	sleep 0.05
+done
+((GAME_W > 152 && GAME_W <= 1280 && GAME_H <= 1024)) ||
+	e2e_fail "the viewport of the 999 x 999 board is ${GAME_W}x$GAME_H"
+COLS=$(((GAME_W - 12) / 16))
+ROWS=$(((GAME_H - GAME_TOP - 55) / 16))
+covered=$(printf '%*s' "$COLS" '' | tr ' ' '#')
+rows=()
+for ((i = 0; i < ROWS; i++)); do rows+=("$covered"); done
+game_shot "$GAME_WINDOW" "$E2E_OUT/board.png"
+e2e_check_pixels "$E2E_OUT/board.png" "0 $GAME_TOP #FFFFFF"
+game_expect_looks "$E2E_OUT/board.png" "$COLS" "$ROWS" "${rows[@]}"
+e2e_log "a ${GAME_W}x$GAME_H viewport at ($GAME_X, $GAME_Y) on a fresh 999 x 999 board"
+
+# To the far corner: the frame's dark corner at the viewport's bottom right, covered cells.
+game_key End shift+End
+e2e_wait_pixel "$GAME_WINDOW" $((GAME_W - 1)) $((GAME_H - 1)) "#969696"
+game_shot "$GAME_WINDOW" "$E2E_OUT/corner.png"
+# The viewport's origin in window coordinates; the last cell's corner and the board frame's.
+VX=$((R + 1 - GAME_W))
+VY=$((GAME_TOP + B + 1 - GAME_H))
+LAST_X=$((R - 27 - VX))
+LAST_Y=$((GAME_TOP + B - 27 - VY))
+e2e_check_pixels "$E2E_OUT/corner.png" "$LAST_X $LAST_Y #FFFFFF" \
+	"$((R - 9 - VX)) $((GAME_TOP + B - 9 - VY)) #FFFFFF"
+game_key Home shift+Home
+e2e_wait_pixel "$GAME_WINDOW" 0 "$GAME_TOP" "#FFFFFF"
+e2e_log "scrolled to the far corner and back"
+
+# One click floods every cell but the mine, which wins the game.
+((CLICK_X < COLS && CLICK_Y < ROWS)) || e2e_fail "the plan's first click ($CLICK_X, $CLICK_Y) is off screen"
+game_cell 1 "$CLICK_X" "$CLICK_Y"
+uncovered=$(printf '%*s' "$COLS" '' | tr ' ' 'o')
+for ((i = 0; i < 200; i++)); do
+	game_shot "$GAME_WINDOW" "$E2E_OUT/flooded.png"
+	[ "$(game_looks "$E2E_OUT/flooded.png" "$COLS" 1)" = "$uncovered" ] && break
+	sleep 0.1
+done
+mapfile -t LOOK < <(game_looks "$E2E_OUT/flooded.png" "$COLS" "$ROWS")
+for ((y = 0; y < ROWS; y++)); do
+	want=$uncovered
+	if ((y == MINE_Y && MINE_X < COLS)); then
+		want="${uncovered:0:MINE_X}F${uncovered:MINE_X+1}"
+	fi
+	[ "${LOOK[y]}" = "$want" ] || e2e_fail "flooded.png row $y is ${LOOK[y]}, expected $want"
+done
+game_key End shift+End
+e2e_wait_pixel "$GAME_WINDOW" "$LAST_X" "$LAST_Y" "#909090"
+
+# The face, in the middle of the panel, wears the winning glasses: its pixel (3, 6) is black.
+# Shift+Page Down moves the viewport right by its width less one cell.
+FACE=$((R / 2 - 12 + 4))
+game_key Home shift+Home
+VIEW_X=0
+while ((FACE + 16 >= VIEW_X + GAME_W)); do
+	VIEW_X=$((VIEW_X + GAME_W - 16))
+	game_key shift+Page_Down
+done
+e2e_wait_pixel "$GAME_WINDOW" $((FACE + 3 - VIEW_X)) $((GAME_TOP + 19 + 6)) "#000000"
+e2e_log "one click flooded the board and won it"
+
+game_key ctrl+q
+e2e_wait_exit "$GAME_PID" 20
+[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
+[ "$(game_scores_hex)" = "01 e7 03 00 00 e7 03 00 00 e7 03 00 00" ] ||
+	e2e_fail "a custom board changed the best times: $(game_scores_hex)"
+e2e_pass
