@@ -1,5 +1,6 @@
 # Shared helpers of the end-to-end tests: a private Xvfb, windows found by title,
 # screenshots and their pixels, presses and close requests.
+# shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 #
 # A test script sources this and is run as: test_NAME.sh FIELDWARDEN_BINARY BUILD_DIR
 # It ends with e2e_pass; every failure prints one "FAIL: NAME: why" line and exits 1.
@@ -91,7 +92,8 @@ e2e_start_xvfb()
 	E2E_XVFB_PID=$!
 	for ((i = 0; i < 200; i++)); do
 		if grep -q '^[0-9][0-9]*$' "$file" 2>/dev/null; then
-			export DISPLAY=":$(head -1 "$file")"
+			DISPLAY=":$(head -1 "$file")"
+			export DISPLAY
 			export SDL_VIDEODRIVER=x11
 			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE
 			return 0

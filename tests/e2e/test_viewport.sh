@@ -50,14 +50,14 @@ STEPS=(
 
 run_probe()
 {
-	local scale=$1 step action vx vy i w pid out
+	local scale=$1 step action words vx vy i w pid out
 	e2e_start_xvfb "$((VIEW_W * scale))x$((VIEW_H * scale))"
 	FIELDWARDEN_SCALE=$scale e2e_start "probe-$scale" "$E2E_PROBE" --big $CONTENT_W $CONTENT_H
 	pid=$E2E_PID
 	out=$E2E_OUT/probe-$scale.out
 	e2e_wait_window Probe "$pid"
 	w=$E2E_WINDOW
-	read -r X Y WIDTH HEIGHT <<<"$(e2e_geometry "$w")"
+	read -r _ _ WIDTH HEIGHT <<<"$(e2e_geometry "$w")"
 	[ "$WIDTH $HEIGHT" = "$((VIEW_W * scale)) $((VIEW_H * scale))" ] ||
 		e2e_fail "scale $scale: a ${CONTENT_W}x$CONTENT_H window is shown ${WIDTH}x$HEIGHT"
 	xdotool windowfocus --sync "$w"
@@ -66,7 +66,8 @@ run_probe()
 	for step in "${STEPS[@]}"; do
 		action=${step%|*}
 		read -r vx vy <<<"${step#*|}"
-		set -- $action
+		read -r -a words <<<"$action"
+		set -- "${words[@]}"
 		case $1 in
 			none) ;;
 			wheel)
