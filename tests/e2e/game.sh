@@ -1,11 +1,14 @@
 # Helpers of the game's end-to-end tests (sourced after lib.sh): starting the game with a
 # fixed time(), its window's geometry, the look of its cells read from a screenshot, and
-# the winning plan of tests/e2e/game_plan.c.
+# the winning plan of tests/e2e/game_plan.c; tests/e2e/cell_looks.c reads the cells.
 
 GAME_SEED=1700000000
 GAME_PLAN=$E2E_OUT/game_plan
-${CC:-cc} -O2 -o "$GAME_PLAN" "$(dirname "${BASH_SOURCE[0]}")/game_plan.c" ||
-	e2e_fail "cannot build game_plan.c"
+GAME_LOOKS=$E2E_OUT/cell_looks
+for tool in game_plan cell_looks; do
+	${CC:-cc} -O2 -o "$E2E_OUT/$tool" "$(dirname "${BASH_SOURCE[0]}")/$tool.c" ||
+		e2e_fail "cannot build $tool.c"
+done
 
 export XDG_CONFIG_HOME=$E2E_OUT/config
 GAME_SCORES=$XDG_CONFIG_HOME/FieldWardenScores
@@ -65,30 +68,7 @@ game_shot()
 # view's origin in the screenshot (default 0 and GAME_TOP).
 game_looks()
 {
-	local file=$1 width=$2 height=$3 left=${4:-0} top=${5:-$GAME_TOP}
-	convert "$file" -depth 8 txt:- | awk -v W="$width" -v H="$height" -v L="$left" -v T="$top" '
-		NR > 1 {
-			split($1, xy, /[,:]/)
-			x = xy[1] - L - 12; y = xy[2] - T - 55
-			if (x < 0 || y < 0 || x >= 16 * W || y >= 16 * H) next
-			cx = int(x / 16); cy = int(y / 16); dx = x % 16; dy = y % 16
-			if (dx == 0 && dy == 0) corner[cx, cy] = $3
-			if (dx == 7 && dy == 4) flag[cx, cy] = $3
-		}
-		END {
-			for (cy = 0; cy < H; cy++) {
-				row = ""
-				for (cx = 0; cx < W; cx++) {
-					c = corner[cx, cy]; f = flag[cx, cy]
-					if (c == "#909090") look = "o"
-					else if (c == "#FFFFFF" && f == "#FF0000") look = "F"
-					else if (c == "#FFFFFF") look = "#"
-					else look = "?"
-					row = row look
-				}
-				print row
-			}
-		}'
+	convert "$1" -depth 8 ppm:- | "$GAME_LOOKS" "$2" "$3" "${4:-0}" "${5:-$GAME_TOP}"
 }
 
 # game_expect_looks FILE WIDTH HEIGHT ROW...: the screenshot's cells are the rows.
