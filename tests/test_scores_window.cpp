@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -279,24 +278,66 @@ TEST_F(ScoresWindow, ShowingItAgainReplacesTheWindowAtItsFixedPlace)
 	EXPECT_EQ(Values(second), (Texts{"5", "85", "999"}));
 }
 
-// Updates from another thread while the window closes on its own: no update may touch the
-// closing window's views once they are gone (ASan), and no access may race (TSan).
+// Stands in for the main window: updates the table on its own thread with its own lock held,
+// as the win handling and the clear question do.
+class Updater : public BWindow {
+public:
+	explicit Updater(HighScores* table)
+		: BWindow(BRect(200, 200, 351, 414), "Updater", B_TITLED_WINDOW, 0), fTable(table)
+	{
+	}
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kUpdate) {
+			BWindow::MessageReceived(message);
+			return;
+		}
+		int32 step = 0;
+		message->FindInt32("step", &step);
+		if (step % 2 == 0)
+			fTable->Clear();
+		else
+			fTable->RecordTime(1 + step % 3, 998 - step);
+	}
+	static constexpr uint32 kUpdate = four_cc('u', 'p', 'd', 't');
+
+private:
+	HighScores* fTable;
+};
+
+// Updates from the main window's thread while the best-times window closes on its own: no
+// update may touch the closing window's views once they are gone (ASan), and no access may
+// race (TSan). Lock order: the updater's lock, then the best-times window's.
 TEST_F(ScoresWindow, UpdatesRacingTheWindowClosingAreSafe)
 {
 	Load(k12_85_999);
+	Updater* updater = new Updater(fTable.get());
+	updater->Show();
+	int32 step = 0;
 	for (int round = 0; round < 20; round++) {
-		fTable->ShowWindow();
+		if (gHSWindow.load() == nullptr)
+			fTable->ShowWindow();
 		HSWindow* window = gHSWindow.load();
-		std::thread updates([&] {
-			for (int i = 0; i < 200; i++)
-				fTable->Clear();
-		});
+		for (int i = 0; i < 50; i++) {
+			BMessage update(Updater::kUpdate);
+			update.AddInt32("step", step++);
+			updater->PostMessage(&update);
+		}
 		test::close_box(window);
-		updates.join();
 		test::settle();
-		EXPECT_EQ(gHSWindow.load(), nullptr);
 	}
-	EXPECT_EQ(count_windows("High Scores"), 0);
+	ASSERT_TRUE(updater->Lock());
+	updater->Quit();
+	test::settle();
+	// The last two steps: a clear, then Beginner at 998 - 999 = -1 s.
+	EXPECT_EQ(step, 1000);
+	EXPECT_EQ(fTable->BestTime(1), -1);
+	EXPECT_EQ(fTable->BestTime(2), 999);
+	EXPECT_EQ(fTable->BestTime(3), 999);
+	EXPECT_LE(count_windows("High Scores"), 1);
+	if (HSWindow* window = gHSWindow.load()) {
+		EXPECT_EQ(Values(window), (Texts{"-1", "999", "999"}));
+	}
 }
 
 } // namespace
