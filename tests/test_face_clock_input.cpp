@@ -240,6 +240,20 @@ TEST_F(Play, NewGameStopsTheClockAndShowsZeroUntilTheNextRelease)
 	EXPECT_EQ(Time(), "001");
 }
 
+// The board view's destructor ends a running clock, without the window's lock.
+TEST_F(Play, ClosingTheWindowEndsTheClock)
+{
+	StartWith(LEVEL_CUSTOM, kOpenBoard);
+	Click(1, 1);
+	ASSERT_GT(find_thread("Timer"), 0);
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->Quit();
+	fWindow = nullptr;
+	test::settle();
+	test::advance(3 * kSecond);
+	EXPECT_LT(find_thread("Timer"), 0);
+}
+
 // Input on the board.
 
 TEST_F(Play, PressedLookFollowsThePointerAndTheReleaseActsWhereItIs)
