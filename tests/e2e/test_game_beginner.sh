@@ -13,9 +13,30 @@ e2e_start_xvfb
 DEFAULTS="01 e7 03 00 00 e7 03 00 00 e7 03 00 00"
 COVERED=("########" "########" "########" "########" "########" "########" "########" "########")
 
-# Run 0, a first run: no settings file; the best-times window shows 999 three times.
+mapfile -t PLAN < <("$GAME_PLAN" 8 8 10 "$GAME_SEED")
+
+# Run 0, a first run: no settings file. A click on a mine loses: it explodes (red ground)
+# and the other mines show. The best-times window shows 999 three times.
 game_start first
 e2e_wait_line "$GAME_OUT" "^ERROR:  Can't open settings file \"$GAME_SCORES\"\$"
+first_mine=
+for ((y = 0; y < 8; y++)); do
+	row=${PLAN[y]#mines }
+	for ((x = 0; x < 8; x++)); do
+		if [ "${row:x:1}" = "*" ]; then
+			if [ -z "$first_mine" ]; then
+				first_mine="$x $y"
+				game_cell 1 "$x" "$y"
+				game_shot "$GAME_WINDOW" "$E2E_OUT/lost.png"
+				probes=("$((12 + 16 * x + 1)) $((GAME_TOP + 55 + 16 * y + 1)) #FF0000")
+			else
+				probes+=("$((12 + 16 * x + 8)) $((GAME_TOP + 55 + 16 * y + 2)) #000000"
+					"$((12 + 16 * x + 1)) $((GAME_TOP + 55 + 16 * y + 1)) #C8C8C8")
+			fi
+		fi
+	done
+done
+e2e_check_pixels "$E2E_OUT/lost.png" "${probes[@]}"
 game_key ctrl+s
 e2e_wait_window "High Scores" "$GAME_PID"
 game_shot "$E2E_WINDOW" "$E2E_OUT/scores-fresh.png"
@@ -23,7 +44,7 @@ game_key ctrl+q
 e2e_wait_exit "$GAME_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the first run with status $E2E_STATUS"
 [ "$(game_scores_hex)" = "$DEFAULTS" ] || e2e_fail "the first run wrote $(game_scores_hex)"
-e2e_log "first run: message, 999 three times, defaults written at Ctrl+Q, status 0"
+e2e_log "first run: message, a loss, 999 three times, defaults written at Ctrl+Q, status 0"
 
 # Run 1: the window, then the game.
 game_start play
@@ -37,7 +58,6 @@ e2e_check_pixels "$E2E_OUT/start.png" \
 game_expect_looks "$E2E_OUT/start.png" 8 8 "${COVERED[@]}"
 [ "$(e2e_count_lines "$GAME_OUT" ERROR)" = 0 ] || e2e_fail "the second run reported: $(cat "$GAME_OUT")"
 
-mapfile -t PLAN < <("$GAME_PLAN" 8 8 10 "$GAME_SEED")
 MINES=()
 EXPECT=()
 FLAGS=()
