@@ -2,8 +2,8 @@
 # Level changes on the real binary under Xvfb: Expert from the "Game" menu (opened with a
 # click, chosen with the arrow keys) and by Ctrl+3, Intermediate by Ctrl+2, back to
 # Beginner by Ctrl+1; each time the window keeps its corner, takes the size of the board
-# and shows a fresh board, frame and cells checked in a screenshot. The close box ends it
-# with status 0.
+# and shows a fresh board, frame and cells checked in a screenshot. "Quit" from the menu
+# ends it with status 0.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
@@ -68,7 +68,9 @@ game_shot "$GAME_WINDOW" "$E2E_OUT/flag.png"
 game_key ctrl+n
 check_level new-game 16 16
 
-e2e_close "$GAME_WINDOW"
+# "Quit" from the menu: six steps down, over the separators.
+xdotool mousemove --window "$GAME_WINDOW" 12 $((GAME_TOP / 2)) click 1
+game_key Down Down Down Down Down Down Return
 e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "the close box ended the game with status $E2E_STATUS"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "\"Quit\" ended the game with status $E2E_STATUS"
 e2e_pass
