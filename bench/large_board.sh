@@ -20,7 +20,7 @@ apply=()
 flood=()
 memory=()
 for ((run = 0; run < RUNS; run++)); do
-	bench_start FW_FAKE_TIME=$SEED LD_PRELOAD=$FAKE_TIME
+	bench_start FW_FAKE_TIME="$SEED" LD_PRELOAD="$FAKE_TIME"
 	window=$(bench_window Fieldwarden)
 	sleep 0.3
 	height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')

@@ -8,7 +8,7 @@ RUNS=${2:-11}
 
 bench_xvfb 1280x1024
 # The board view starts below the menu bar; a Beginner view is 152 x 195 pixels.
-bench_start
+bench_start FIELDWARDEN_SCALE=1
 window=$(bench_window Fieldwarden)
 sleep 0.5
 height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
@@ -20,7 +20,7 @@ probes=(0 "$top" FFFFFF 151 $((height - 1)) 969696 124 $((top + 167)) FFFFFF
 paint=()
 memory=()
 for ((run = 0; run < RUNS; run++)); do
-	bench_start
+	bench_start FIELDWARDEN_SCALE=1
 	t1=$("$PAINT_WAIT" Fieldwarden 10000 "${probes[@]}")
 	paint+=("$(bench_ms "$BENCH_T0" "$t1")")
 	sleep 0.3

@@ -1,5 +1,6 @@
 # Shared by the speed scripts under bench/ (sourced): a private Xvfb, the paint_wait probe,
 # and readings of a process's peak memory and CPU time.
+# shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 set -euo pipefail
 
 BENCH_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,7 +15,9 @@ bench_cleanup()
 {
 	local pid
 	for pid in "${BENCH_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-	[ -n "$BENCH_XVFB" ] && kill "$BENCH_XVFB" 2>/dev/null || true
+	if [ -n "$BENCH_XVFB" ]; then
+		kill "$BENCH_XVFB" 2>/dev/null || true
+	fi
 	rm -rf "$BENCH_WORK"
 }
 trap bench_cleanup EXIT
@@ -33,7 +36,8 @@ bench_xvfb()
 	BENCH_XVFB=$!
 	for ((i = 0; i < 200; i++)); do
 		if grep -q '^[0-9][0-9]*$' "$file" 2>/dev/null; then
-			export DISPLAY=":$(head -1 "$file")" SDL_VIDEODRIVER=x11
+			DISPLAY=":$(head -1 "$file")"
+			export DISPLAY SDL_VIDEODRIVER=x11
 			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE
 			export XDG_CONFIG_HOME=$BENCH_WORK/config
 			return 0

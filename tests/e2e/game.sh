@@ -1,6 +1,7 @@
 # Helpers of the game's end-to-end tests (sourced after lib.sh): starting the game with a
 # fixed time(), its window's geometry, the look of its cells read from a screenshot, and
 # the winning plan of tests/e2e/game_plan.c; tests/e2e/cell_looks.c reads the cells.
+# shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 
 GAME_SEED=1700000000
 GAME_PLAN=$E2E_OUT/game_plan

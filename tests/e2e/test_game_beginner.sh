@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-e2e_start_xvfb
+e2e_start_xvfb 1280x1024
 
 DEFAULTS="01 e7 03 00 00 e7 03 00 00 e7 03 00 00"
 COVERED=("########" "########" "########" "########" "########" "########" "########" "########")
@@ -115,8 +115,9 @@ e2e_wait_exit "$GAME_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
 read -r version b0 b1 b2 b3 rest <<<"$(game_scores_hex)"
 best=$((16#$b3$b2$b1$b0))
-[ "$version" = 01 ] && ((best < 999)) && [ "$rest" = "e7 03 00 00 e7 03 00 00" ] ||
+if [ "$version" != 01 ] || ((best >= 999)) || [ "$rest" != "e7 03 00 00 e7 03 00 00" ]; then
 	e2e_fail "after the win the file holds $(game_scores_hex)"
+fi
 e2e_log "Ctrl+Q: status 0, Beginner best time $best s written"
 
 # Run 2: the best time is back; the close box ends the run with status 0.

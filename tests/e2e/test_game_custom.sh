@@ -16,7 +16,9 @@ B=$((16 * SIDE + 66)) # and its bottom edge
 mapfile -t PLAN < <("$GAME_PLAN" $SIDE $SIDE 1 "$GAME_SEED")
 read -r _ MINE_X MINE_Y <<<"${PLAN[0]}"
 read -r _ CLICK_X CLICK_Y <<<"${PLAN[1]}"
-[ "${PLAN[0]%% *}" = mine ] && [ "${PLAN[1]%% *}" = click ] || e2e_fail "plan: ${PLAN[*]}"
+if [ "${PLAN[0]%% *}" != mine ] || [ "${PLAN[1]%% *}" != click ]; then
+	e2e_fail "plan: ${PLAN[*]}"
+fi
 
 game_start custom
 

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-e2e_start_xvfb
+e2e_start_xvfb 1280x1024
 
 # covered_rows WIDTH HEIGHT: HEIGHT rows of WIDTH '#'.
 covered_rows()
