@@ -5,10 +5,12 @@
 #include <cstring>
 
 BBitmap::BBitmap(BRect bounds, color_space space, bool /*acceptsViews*/)
-	: fBounds(bounds), fSpace(space), fBytesPerRow(0)
+	: fBounds(bounds), fSpace(space), fBytesPerRow(0), fWidth(0), fHeight(0)
 {
 	int32 width = bounds.IsValid() ? bounds.IntegerWidth() + 1 : 0;
 	int32 height = bounds.IsValid() ? bounds.IntegerHeight() + 1 : 0;
+	fWidth = width;
+	fHeight = height;
 	int32 bytesPerPixel = space == B_CMAP8 ? 1 : 4;
 	fBytesPerRow = (width * bytesPerPixel + 3) & ~3;
 	fBits.assign(size_t(fBytesPerRow) * height, 0);

@@ -22,9 +22,15 @@ public:
 	const void* Bits() const { return fBits.data(); }
 	status_t InitCheck() const { return fBits.empty() ? B_NO_MEMORY : B_OK; }
 
+	// Platform internals: the size in pixels.
+	int32 _Width() const { return fWidth; }
+	int32 _Height() const { return fHeight; }
+
 private:
 	BRect fBounds;
 	color_space fSpace;
 	int32 fBytesPerRow;
+	int32 fWidth;
+	int32 fHeight;
 	std::vector<uint8> fBits;
 };

@@ -111,54 +111,91 @@ palette()
 	return kPalette;
 }
 
+} // namespace
+
+namespace platform {
+
 // What a drawing call of one view may touch, in surface coordinates.
-struct Canvas {
+struct CanvasCache {
+	uint64 generation = 0;
 	WindowImpl* impl = nullptr;
 	int ox = 0; // the view's origin
 	int oy = 0;
 	std::vector<render::IRect> clips;
+	render::IRect bounds; // all of the clips
 
-	explicit operator bool() const { return impl != nullptr && !clips.empty(); }
+	explicit operator bool() const { return !clips.empty(); }
+
+	// The view's canvas, worked out again only when the window's geometry changed; null
+	// when the view cannot draw.
+	static const CanvasCache* of(const BView* view)
+	{
+		BWindow* window = view->Window();
+		if (window == nullptr)
+			return nullptr;
+		WindowImpl* impl = WindowImpl::of(window);
+		CanvasCache* canvas = view->fCanvas.get();
+		if (canvas != nullptr && canvas->generation == impl->geometry && canvas->impl == impl)
+			return canvas->clips.empty() ? nullptr : canvas;
+		return rebuild(view, impl);
+	}
+	static const CanvasCache* rebuild(const BView* view, WindowImpl* impl);
 };
 
-Canvas
-canvas_for(const BView* view)
+const CanvasCache*
+CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 {
-	Canvas canvas;
-	BWindow* window = view->Window();
-	if (window == nullptr)
-		return canvas;
+	if (!view->fCanvas)
+		view->fCanvas = std::make_unique<CanvasCache>();
+	CanvasCache& canvas = *view->fCanvas;
+	canvas.generation = impl->geometry;
+	canvas.impl = impl;
+	canvas.clips.clear();
+	canvas.bounds = {};
 	for (const BView* v = view; v != nullptr; v = v->Parent()) {
 		if (v->IsHidden())
-			return canvas;
+			return nullptr;
 	}
-	WindowImpl* impl = WindowImpl::of(window);
-	render::IRect visible = platform::view_window_rect(view, &canvas.ox, &canvas.oy);
+	render::IRect visible = view_window_rect(view, &canvas.ox, &canvas.oy);
 	visible = visible.intersect(impl->viewport());
 	if (impl->inUpdate)
 		visible = visible.intersect(impl->drawClip);
 	if (visible.empty())
-		return canvas;
-	platform::subtract_occluders(view, visible, &canvas.clips);
+		return nullptr;
+	subtract_occluders(view, visible, &canvas.clips);
 	// Children draw themselves: their parent never paints over them.
 	for (int32 i = 0; i < view->CountChildren() && !canvas.clips.empty(); i++) {
 		BView* child = view->ChildAt(i);
 		if (child->IsHidden())
 			continue;
 		int cx, cy;
-		render::IRect cover = platform::view_window_rect(child, &cx, &cy);
+		render::IRect cover = view_window_rect(child, &cx, &cy);
 		std::vector<render::IRect> next;
 		for (const render::IRect& piece : canvas.clips)
-			platform::subtract_piece(piece, cover, &next);
+			subtract_piece(piece, cover, &next);
 		canvas.clips.swap(next);
 	}
 	int vx = impl->viewport_x(), vy = impl->viewport_y();
-	for (render::IRect& clip : canvas.clips)
+	for (render::IRect& clip : canvas.clips) {
 		clip = clip.offset(-vx, -vy);
+		canvas.bounds = canvas.bounds.unite(clip);
+	}
 	canvas.ox -= vx;
 	canvas.oy -= vy;
-	canvas.impl = impl;
-	return canvas;
+	return canvas ? &canvas : nullptr;
+}
+
+} // namespace platform
+
+namespace {
+
+using Canvas = platform::CanvasCache;
+
+void
+geometry_changed(const BView* view)
+{
+	if (BWindow* window = view->Window())
+		WindowImpl::of(window)->geometry_changed();
 }
 
 // Runs `draw(surface, clip)` for each clip piece under the surface mutex; `touched` is
@@ -167,6 +204,9 @@ template <typename Draw>
 void
 paint(const Canvas& canvas, render::IRect touched, Draw draw)
 {
+	// A call that is clipped away costs this one test.
+	if (touched.intersect(canvas.bounds).empty())
+		return;
 	bool tell;
 	{
 		std::lock_guard<std::mutex> lock(canvas.impl->surface_mutex());
@@ -303,6 +343,7 @@ BView::AddChild(BView* child)
 		return;
 	child->fParent = this;
 	fChildren.push_back(child);
+	geometry_changed(this);
 	if (fWindow != nullptr) {
 		child->_Attach(fWindow);
 		child->Invalidate();
@@ -315,6 +356,7 @@ BView::RemoveChild(BView* child)
 	auto it = std::find(fChildren.begin(), fChildren.end(), child);
 	if (it == fChildren.end())
 		return false;
+	geometry_changed(this);
 	if (fWindow != nullptr) {
 		int ox, oy;
 		render::IRect covered = platform::view_window_rect(child, &ox, &oy);
@@ -351,6 +393,7 @@ BView::Show()
 {
 	if (fHidden) {
 		fHidden = false;
+		geometry_changed(this);
 		Invalidate();
 	}
 }
@@ -361,6 +404,7 @@ BView::Hide()
 	if (!fHidden) {
 		Invalidate();
 		fHidden = true;
+		geometry_changed(this);
 	}
 }
 
@@ -372,6 +416,7 @@ BView::MoveTo(BPoint where)
 	if (fParent != nullptr)
 		fParent->Invalidate(fFrame);
 	fFrame.OffsetTo(where);
+	geometry_changed(this);
 	if (fParent != nullptr)
 		fParent->Invalidate(fFrame);
 }
@@ -387,6 +432,7 @@ BView::ResizeTo(float width, float height)
 		fParent->Invalidate(fFrame);
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
+	geometry_changed(this);
 	for (BView* child : fChildren)
 		child->_ParentResized(dw, dh);
 	FrameResized(width, height);
@@ -500,9 +546,10 @@ BView::_Line(BPoint a, BPoint b, rgb_color color)
 		_Record(op);
 		return;
 	}
-	Canvas canvas = canvas_for(this);
-	if (!canvas)
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
 		return;
+	const Canvas& canvas = *found;
 	int x0 = to_pixel(a.x) + canvas.ox, y0 = to_pixel(a.y) + canvas.oy;
 	int x1 = to_pixel(b.x) + canvas.ox, y1 = to_pixel(b.y) + canvas.oy;
 	render::pixel c = pixel_of(color);
@@ -524,9 +571,10 @@ BView::StrokeRect(BRect rect)
 		_Record({platform::PictureOp::StrokeRect, {}, {}, rect, fHighColor, nullptr, {}, BFont()});
 		return;
 	}
-	Canvas canvas = canvas_for(this);
-	if (!canvas)
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
 		return;
+	const Canvas& canvas = *found;
 	render::IRect r = to_irect(rect).offset(canvas.ox, canvas.oy);
 	render::pixel c = pixel_of(fHighColor);
 	paint(canvas, r, [&](render::Surface& s, render::IRect clip) {
@@ -541,9 +589,10 @@ BView::FillRect(BRect rect)
 		_Record({platform::PictureOp::FillRect, {}, {}, rect, fHighColor, nullptr, {}, BFont()});
 		return;
 	}
-	Canvas canvas = canvas_for(this);
-	if (!canvas)
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
 		return;
+	const Canvas& canvas = *found;
 	render::IRect r = to_irect(rect).offset(canvas.ox, canvas.oy);
 	render::pixel c = pixel_of(fHighColor);
 	paint(canvas, r, [&](render::Surface& s, render::IRect clip) {
@@ -579,9 +628,10 @@ BView::EndLineArray()
 			_Line(line.start, line.end, line.color);
 		return;
 	}
-	Canvas canvas = canvas_for(this);
-	if (!canvas || lines.empty())
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr || lines.empty())
 		return;
+	const Canvas& canvas = *found;
 	render::IRect box;
 	for (PendingLine& line : lines) {
 		line.start.Set(float(to_pixel(line.start.x) + canvas.ox), float(to_pixel(line.start.y) + canvas.oy));
@@ -608,13 +658,15 @@ BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 		_Record(op);
 		return;
 	}
-	Canvas canvas = canvas_for(this);
-	if (!canvas)
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
 		return;
-	BRect bounds = bitmap->Bounds();
-	int w = bounds.IntegerWidth() + 1, h = bounds.IntegerHeight() + 1;
+	const Canvas& canvas = *found;
+	int w = bitmap->_Width(), h = bitmap->_Height();
 	int x = to_pixel(where.x) + canvas.ox, y = to_pixel(where.y) + canvas.oy;
 	render::IRect box{x, y, x + w - 1, y + h - 1};
+	if (box.intersect(canvas.bounds).empty())
+		return;
 	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
 		if (bitmap->ColorSpace() == B_CMAP8) {
 			render::blit_indexed(s, static_cast<const uint8_t*>(bitmap->Bits()),
@@ -635,9 +687,10 @@ BView::DrawString(const char* string, BPoint where)
 		_Record({platform::PictureOp::String, where, {}, BRect(), fHighColor, nullptr, string, fFont});
 		return;
 	}
-	Canvas canvas = canvas_for(this);
-	if (!canvas)
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
 		return;
+	const Canvas& canvas = *found;
 	int x = to_pixel(where.x) + canvas.ox, y = to_pixel(where.y) + canvas.oy;
 	font_height height;
 	platform::text::get_height(fFont, &height);

@@ -7,6 +7,7 @@
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
+#include <memory>
 #include <vector>
 
 class BBitmap;
@@ -17,6 +18,7 @@ class BWindow;
 namespace platform {
 class WindowImpl;
 struct PictureOp;
+struct CanvasCache;
 }
 
 // Resizing modes: which edges of its parent a view follows.
@@ -130,6 +132,7 @@ public:
 private:
 	friend class BWindow;
 	friend class platform::WindowImpl;
+	friend struct platform::CanvasCache;
 
 	void _Attach(BWindow* window);
 	void _Detach();
@@ -158,4 +161,6 @@ private:
 	std::vector<PendingLine> fLineArray;
 	bool fInLineArray = false;
 	BPicture* fRecording = nullptr;
+	// Where the view may draw, kept until its window's geometry changes.
+	mutable std::unique_ptr<platform::CanvasCache> fCanvas;
 };

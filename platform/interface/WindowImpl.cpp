@@ -101,6 +101,7 @@ WindowImpl::update_viewport()
 		fViewY = std::clamp(fViewY.load(), 0, ch - h);
 		fDamage = fSurface.bounds();
 	}
+	geometry_changed();
 	invalidate(viewport());
 }
 
@@ -116,6 +117,7 @@ WindowImpl::set_viewport_origin(int x, int y)
 		fViewX = x;
 		fViewY = y;
 	}
+	geometry_changed();
 	// Everything on the surface moved: draw what the viewport now shows.
 	invalidate(viewport());
 	backend().window_changed(this);
@@ -172,6 +174,7 @@ WindowImpl::_Draw(BView* view, render::IRect region)
 		return;
 	inUpdate = true;
 	drawClip = clip;
+	geometry_changed();
 	BRect update(float(clip.left - ox), float(clip.top - oy), float(clip.right - ox),
 		float(clip.bottom - oy));
 	rgb_color viewColor = view->ViewColor();
@@ -184,6 +187,7 @@ WindowImpl::_Draw(BView* view, render::IRect region)
 	if (view->Flags() & B_WILL_DRAW)
 		view->Draw(update);
 	inUpdate = false;
+	geometry_changed();
 	// A Draw may add or remove children: index, and look again each time.
 	for (int32 i = 0; i < view->CountChildren(); i++)
 		_Draw(view->ChildAt(i), region);

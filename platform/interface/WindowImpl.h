@@ -118,6 +118,10 @@ public:
 	// The current update rectangle while a view's Draw runs (window coordinates).
 	render::IRect drawClip;
 	bool inUpdate = false;
+	// Changes whenever what a view may draw could change (tree, geometry, viewport, the
+	// update in progress); views keep their clipping until it does. Window's lock.
+	uint64 geometry = 1;
+	void geometry_changed() { geometry++; }
 
 private:
 	void _Draw(BView* view, render::IRect region);

@@ -6,13 +6,6 @@
 namespace platform::render {
 
 IRect
-IRect::intersect(const IRect& o) const
-{
-	return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-		std::min(bottom, o.bottom)};
-}
-
-IRect
 IRect::unite(const IRect& o) const
 {
 	if (empty())

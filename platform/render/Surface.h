@@ -25,7 +25,11 @@ struct IRect {
 	int width() const { return empty() ? 0 : right - left + 1; }
 	int height() const { return empty() ? 0 : bottom - top + 1; }
 	bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-	IRect intersect(const IRect& o) const;
+	IRect intersect(const IRect& o) const
+	{
+		return {left > o.left ? left : o.left, top > o.top ? top : o.top,
+			right < o.right ? right : o.right, bottom < o.bottom ? bottom : o.bottom};
+	}
 	IRect unite(const IRect& o) const;
 	IRect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 	bool operator==(const IRect& o) const
