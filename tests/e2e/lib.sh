@@ -95,6 +95,8 @@ e2e_start_xvfb()
 			DISPLAY=":$(head -1 "$file")"
 			export DISPLAY
 			export SDL_VIDEODRIVER=x11
+			# No session bus here: without this, every start forks dbus-launch to make one.
+			export DBUS_SESSION_BUS_ADDRESS=disabled:
 			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE
 			return 0
 		fi
