@@ -60,10 +60,10 @@ BButton::Draw(BRect /*updateRect*/)
 		rounded_ring(this, r, enabled ? kBorder : kBorderDisabled);
 	}
 	BRect face = r.InsetByCopy(1, 1);
-	SetHighColor(fPressed ? kFacePressed : kFace);
+	SetHighColor(_IsPressed() ? kFacePressed : kFace);
 	FillRect(face);
 	BeginLineArray(4);
-	if (fPressed) {
+	if (_IsPressed()) {
 		AddLine(face.LeftTop(), face.RightTop(), kShadePressed);
 		AddLine(face.LeftTop(), face.LeftBottom(), kShadePressed);
 	} else {
@@ -81,7 +81,7 @@ BButton::Draw(BRect /*updateRect*/)
 	float x = std::floor(Bounds().left + (Bounds().Width() + 1 - width) / 2);
 	float y =
 		std::floor(Bounds().top + (Bounds().Height() + 1 - ascent - descent) / 2) + ascent - 1;
-	if (fPressed) {
+	if (_IsPressed()) {
 		x += 1;
 		y += 1;
 	}
@@ -96,36 +96,19 @@ BButton::Draw(BRect /*updateRect*/)
 void
 BButton::MouseDown(BPoint /*where*/)
 {
-	if (!IsEnabled())
-		return;
-	fTracking = true;
-	fPressed = true;
-	Invalidate();
+	_BeginPress();
 }
 
 void
 BButton::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* /*dragMessage*/)
 {
-	if (!fTracking)
-		return;
-	bool inside = Bounds().Contains(where);
-	if (inside != fPressed) {
-		fPressed = inside;
-		Invalidate();
-	}
+	_FollowPress(where);
 }
 
 void
 BButton::MouseUp(BPoint where)
 {
-	if (!fTracking)
-		return;
-	fTracking = false;
-	bool inside = Bounds().Contains(where);
-	if (fPressed) {
-		fPressed = false;
-		Invalidate();
-	}
+	bool inside = _EndPress(where);
 	if (inside)
 		Invoke();
 }

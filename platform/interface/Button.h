@@ -18,8 +18,4 @@ public:
 	void MakeFocus(bool focus = true) override;
 
 	bool IsDefault() const;
-
-private:
-	bool fTracking = false;
-	bool fPressed = false;
 };

@@ -65,3 +65,38 @@ BControl::Invoke(BMessage* message)
 		return B_BAD_VALUE;
 	return Window()->PostMessage(message);
 }
+
+void
+BControl::_BeginPress()
+{
+	if (!IsEnabled())
+		return;
+	fTracking = true;
+	fPressed = true;
+	Invalidate();
+}
+
+void
+BControl::_FollowPress(BPoint where)
+{
+	if (!fTracking)
+		return;
+	bool inside = Bounds().Contains(where);
+	if (inside != fPressed) {
+		fPressed = inside;
+		Invalidate();
+	}
+}
+
+bool
+BControl::_EndPress(BPoint where)
+{
+	if (!fTracking)
+		return false;
+	fTracking = false;
+	if (fPressed) {
+		fPressed = false;
+		Invalidate();
+	}
+	return Bounds().Contains(where);
+}

@@ -30,7 +30,17 @@ public:
 	// Sends a copy of the message to the control's window.
 	virtual status_t Invoke(BMessage* message = nullptr);
 
+protected:
+	// Press tracking for the buttons: a press inside shows pressed while the pointer stays
+	// inside; the release tells whether it came inside.
+	void _BeginPress();
+	void _FollowPress(BPoint where);
+	bool _EndPress(BPoint where);
+	bool _IsPressed() const { return fPressed; }
+
 private:
+	bool fTracking = false;
+	bool fPressed = false;
 	std::string fLabel;
 	std::unique_ptr<BMessage> fMessage;
 	int32 fValue = 0;

@@ -17,7 +17,7 @@ BPictureButton::~BPictureButton() = default;
 void
 BPictureButton::Draw(BRect /*updateRect*/)
 {
-	bool on = fPressed || (fBehavior == B_TWO_STATE_BUTTON && Value() == B_CONTROL_ON);
+	bool on = _IsPressed() || (fBehavior == B_TWO_STATE_BUTTON && Value() == B_CONTROL_ON);
 	BPicture* picture = on && fOn != nullptr ? fOn : fOff;
 	if (picture != nullptr)
 		DrawPicture(picture, B_ORIGIN);
@@ -26,36 +26,19 @@ BPictureButton::Draw(BRect /*updateRect*/)
 void
 BPictureButton::MouseDown(BPoint /*where*/)
 {
-	if (!IsEnabled())
-		return;
-	fTracking = true;
-	fPressed = true;
-	Invalidate();
+	_BeginPress();
 }
 
 void
 BPictureButton::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* /*dragMessage*/)
 {
-	if (!fTracking)
-		return;
-	bool inside = Bounds().Contains(where);
-	if (inside != fPressed) {
-		fPressed = inside;
-		Invalidate();
-	}
+	_FollowPress(where);
 }
 
 void
 BPictureButton::MouseUp(BPoint where)
 {
-	if (!fTracking)
-		return;
-	fTracking = false;
-	bool inside = Bounds().Contains(where);
-	if (fPressed) {
-		fPressed = false;
-		Invalidate();
-	}
+	bool inside = _EndPress(where);
 	if (!inside)
 		return;
 	if (fBehavior == B_TWO_STATE_BUTTON)

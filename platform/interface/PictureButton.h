@@ -30,12 +30,10 @@ public:
 	void SetEnabledOn(BPicture* picture);
 	BPicture* EnabledOff() const { return fOff; }
 	BPicture* EnabledOn() const { return fOn; }
-	bool IsPressed() const { return fPressed; }
+	bool IsPressed() const { return _IsPressed(); }
 
 private:
 	BPicture* fOff;
 	BPicture* fOn;
 	uint32 fBehavior;
-	bool fTracking = false;
-	bool fPressed = false;
 };

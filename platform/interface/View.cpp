@@ -567,26 +567,21 @@ BView::StrokeLine(BPoint start, BPoint end)
 void
 BView::StrokeRect(BRect rect)
 {
-	if (fRecording != nullptr) {
-		_Record({platform::PictureOp::StrokeRect, {}, {}, rect, fHighColor, nullptr, {}, BFont()});
-		return;
-	}
-	const Canvas* found = Canvas::of(this);
-	if (found == nullptr)
-		return;
-	const Canvas& canvas = *found;
-	render::IRect r = to_irect(rect).offset(canvas.ox, canvas.oy);
-	render::pixel c = pixel_of(fHighColor);
-	paint(canvas, r, [&](render::Surface& s, render::IRect clip) {
-		render::stroke_rect(s, r, c, clip);
-	});
+	_Rect(rect, false);
 }
 
 void
 BView::FillRect(BRect rect)
 {
+	_Rect(rect, true);
+}
+
+void
+BView::_Rect(BRect rect, bool fill)
+{
 	if (fRecording != nullptr) {
-		_Record({platform::PictureOp::FillRect, {}, {}, rect, fHighColor, nullptr, {}, BFont()});
+		auto kind = fill ? platform::PictureOp::FillRect : platform::PictureOp::StrokeRect;
+		_Record({kind, {}, {}, rect, fHighColor, nullptr, {}, BFont()});
 		return;
 	}
 	const Canvas* found = Canvas::of(this);
@@ -596,7 +591,10 @@ BView::FillRect(BRect rect)
 	render::IRect r = to_irect(rect).offset(canvas.ox, canvas.oy);
 	render::pixel c = pixel_of(fHighColor);
 	paint(canvas, r, [&](render::Surface& s, render::IRect clip) {
-		render::fill_rect(s, r, c, clip);
+		if (fill)
+			render::fill_rect(s, r, c, clip);
+		else
+			render::stroke_rect(s, r, c, clip);
 	});
 }
 

@@ -139,6 +139,7 @@ private:
 	void _ParentResized(float dw, float dh);
 	void _Record(const platform::PictureOp& op);
 	void _Line(BPoint a, BPoint b, rgb_color color);
+	void _Rect(BRect rect, bool fill);
 
 	BRect fFrame;
 	uint32 fResizingMode;
