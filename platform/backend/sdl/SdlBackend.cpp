@@ -7,6 +7,8 @@
 
 #include <InterfaceDefs.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -101,6 +103,17 @@ SdlBackend::on_main_thread() const
 	return std::this_thread::get_id() == fMainThread;
 }
 
+// An error about a request on a window that has just gone arrives on its own, often only at
+// the last XSync when the display closes, and Xlib's default handler ends the process with
+// status 1 for it. Seen: BadWindow for the ClientMessage that SDL_PushEvent sends from
+// another thread to wake the event wait, racing the destruction of that very window. No
+// such error is worth ending a game for.
+static int
+ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/)
+{
+	return 0;
+}
+
 bool
 SdlBackend::init()
 {
@@ -120,6 +133,9 @@ SdlBackend::init()
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
+	// Before SDL_Init: SDL chains its own handler to this one and puts it back before it
+	// closes the display, where the last errors show up.
+	XSetErrorHandler(ignore_x_error);
 	if (SDL_Init(SDL_INIT_VIDEO) != 0) {
 		fprintf(stderr, "fieldwarden: SDL: %s\n", SDL_GetError());
 		return false;
