@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 static int
-ignore_error(Display *display, XErrorEvent *error)
+ignore_error(Display* display, XErrorEvent* error)
 {
 	(void)display;
 	(void)error;
@@ -29,9 +29,9 @@ now_ns(int clock)
 }
 
 static Window
-find_window(Display *display, Window window, const char *title)
+find_window(Display* display, Window window, const char* title)
 {
-	char *name = NULL;
+	char* name = NULL;
 	XWindowAttributes attributes;
 	if (XFetchName(display, window, &name) && name != NULL) {
 		int same = strcmp(name, title) == 0;
@@ -52,13 +52,13 @@ find_window(Display *display, Window window, const char *title)
 }
 
 static int
-matches(Display *display, Window window, int x, int y, unsigned long rgb)
+matches(Display* display, Window window, int x, int y, unsigned long rgb)
 {
 	XWindowAttributes attributes;
 	if (!XGetWindowAttributes(display, window, &attributes) || x >= attributes.width ||
 		y >= attributes.height)
 		return 0;
-	XImage *image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+	XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
 	if (image == NULL)
 		return 0;
 	unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
@@ -67,13 +67,13 @@ matches(Display *display, Window window, int x, int y, unsigned long rgb)
 }
 
 int
-main(int argc, char **argv)
+main(int argc, char** argv)
 {
 	if (argc < 6 || (argc - 3) % 3 != 0) {
 		fprintf(stderr, "usage: paint_wait TITLE TIMEOUT_MS X Y RRGGBB...\n");
 		return 2;
 	}
-	Display *display = XOpenDisplay(NULL);
+	Display* display = XOpenDisplay(NULL);
 	if (display == NULL) {
 		fprintf(stderr, "paint_wait: no display\n");
 		return 2;

@@ -103,12 +103,17 @@ TEST_F(PlatformDrawing, ThreePixelBevelFromOneLineArray)
 		BRect r(0, 0, 19, 14);
 		v->BeginLineArray(18);
 		for (int i = 0; i < 3; i++) {
-			v->AddLine(BPoint(r.left, r.top), BPoint(r.right - 1, r.top), make_color(255, 255, 255));
-			v->AddLine(BPoint(r.left, r.top), BPoint(r.left, r.bottom - 1), make_color(255, 255, 255));
+			v->AddLine(BPoint(r.left, r.top), BPoint(r.right - 1, r.top),
+					   make_color(255, 255, 255));
+			v->AddLine(BPoint(r.left, r.top), BPoint(r.left, r.bottom - 1),
+					   make_color(255, 255, 255));
 			v->AddLine(BPoint(r.right, r.top), BPoint(r.right, r.top), make_color(200, 200, 200));
-			v->AddLine(BPoint(r.left, r.bottom), BPoint(r.left, r.bottom), make_color(200, 200, 200));
-			v->AddLine(BPoint(r.right, r.top + 1), BPoint(r.right, r.bottom), make_color(150, 150, 150));
-			v->AddLine(BPoint(r.left + 1, r.bottom), BPoint(r.right, r.bottom), make_color(150, 150, 150));
+			v->AddLine(BPoint(r.left, r.bottom), BPoint(r.left, r.bottom),
+					   make_color(200, 200, 200));
+			v->AddLine(BPoint(r.right, r.top + 1), BPoint(r.right, r.bottom),
+					   make_color(150, 150, 150));
+			v->AddLine(BPoint(r.left + 1, r.bottom), BPoint(r.right, r.bottom),
+					   make_color(150, 150, 150));
 			r.InsetBy(1, 1);
 		}
 		v->EndLineArray();
@@ -165,12 +170,12 @@ TEST_F(PlatformDrawing, DrawingIsClippedToTheViewAndBadRectanglesDrawNothing)
 	rgb_color outside = At(5, 5);
 	Direct([](BView* v) {
 		v->SetHighColor(10, 10, 10);
-		v->FillRect(BRect(-100, -100, 1000, 2));         // cut to the view
-		v->FillRect(BRect(30, 30, 20, 40));               // inverted
-		v->FillRect(BRect(1e30f, 1e30f, 2e30f, 2e30f));   // far outside
-		v->FillRect(BRect(-2e9f, 45, 2e9f, 45));          // huge but crossing
+		v->FillRect(BRect(-100, -100, 1000, 2));        // cut to the view
+		v->FillRect(BRect(30, 30, 20, 40));             // inverted
+		v->FillRect(BRect(1e30f, 1e30f, 2e30f, 2e30f)); // far outside
+		v->FillRect(BRect(-2e9f, 45, 2e9f, 45));        // huge but crossing
 		v->StrokeLine(BPoint(-1e9f, -1e9f), BPoint(1e9f, 1e9f));
-		v->StrokeRect(BRect());                           // empty
+		v->StrokeRect(BRect()); // empty
 	});
 	ExpectGray(0, 0, 10);
 	ExpectGray(49, 2, 10);

@@ -31,7 +31,7 @@ BApplication::BApplication(const char* signature)
 	be_app = this;
 	if (!platform::backend().init()) {
 		fprintf(stderr, "fieldwarden: cannot open the display (%s backend); is DISPLAY set?\n",
-			platform::backend().name());
+				platform::backend().name());
 		exit(1);
 	}
 	std::lock_guard<std::mutex> lock(sched::mutex());

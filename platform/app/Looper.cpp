@@ -166,7 +166,8 @@ BLooper::Run()
 		if (fState->thread >= 0)
 			return fState->thread;
 	}
-	thread_id thread = sched::start_registered(Name(), [this] { return _ThreadEntry(this); }, false);
+	thread_id thread = sched::start_registered(
+		Name(), [this] { return _ThreadEntry(this); }, false);
 	{
 		std::lock_guard<std::mutex> lock(sched::mutex());
 		fState->thread = thread;

@@ -17,8 +17,7 @@ public:
 
 	// Input, in the window's own coordinates. `buttons` is the full mask after the event.
 	virtual void deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers,
-		int clicks)
-		= 0;
+									int clicks) = 0;
 	virtual void deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers) = 0;
 	virtual void deliver_mouse_moved(int x, int y, uint32_t buttons) = 0;
 	// `bytes` is the key's UTF-8 text or one of the kit's key codes (B_ESCAPE...).

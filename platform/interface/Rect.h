@@ -49,15 +49,15 @@ public:
 	}
 	bool Intersects(const BRect& r) const
 	{
-		return IsValid() && r.IsValid() && std::max(left, r.left) <= std::min(right, r.right)
-			&& std::max(top, r.top) <= std::min(bottom, r.bottom);
+		return IsValid() && r.IsValid() && std::max(left, r.left) <= std::min(right, r.right) &&
+			   std::max(top, r.top) <= std::min(bottom, r.bottom);
 	}
 
 	// Intersection.
 	BRect operator&(const BRect& r) const
 	{
 		return BRect(std::max(left, r.left), std::max(top, r.top), std::min(right, r.right),
-			std::min(bottom, r.bottom));
+					 std::min(bottom, r.bottom));
 	}
 	// Union, the smallest rectangle holding both.
 	BRect operator|(const BRect& r) const
@@ -67,7 +67,7 @@ public:
 		if (!r.IsValid())
 			return *this;
 		return BRect(std::min(left, r.left), std::min(top, r.top), std::max(right, r.right),
-			std::max(bottom, r.bottom));
+					 std::max(bottom, r.bottom));
 	}
 	bool operator==(const BRect& r) const
 	{

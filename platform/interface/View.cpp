@@ -233,12 +233,8 @@ line_box(int x0, int y0, int x1, int y1)
 } // namespace
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-	: BHandler(name),
-	  fFrame(frame),
-	  fResizingMode(resizingMode),
-	  fFlags(flags),
-	  fViewColor(make_color(216, 216, 216)),
-	  fHighColor(make_color(0, 0, 0)),
+	: BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags),
+	  fViewColor(make_color(216, 216, 216)), fHighColor(make_color(0, 0, 0)),
 	  fLowColor(make_color(216, 216, 216))
 {
 }
@@ -260,19 +256,40 @@ BView::~BView()
 		WindowImpl::of(fWindow)->forget_view(this);
 }
 
-void BView::AttachedToWindow() {}
+void
+BView::AttachedToWindow()
+{
+}
 
-void BView::DetachedFromWindow() {}
+void
+BView::DetachedFromWindow()
+{
+}
 
-void BView::Draw(BRect /*updateRect*/) {}
+void
+BView::Draw(BRect /*updateRect*/)
+{
+}
 
-void BView::MouseDown(BPoint /*where*/) {}
+void
+BView::MouseDown(BPoint /*where*/)
+{
+}
 
-void BView::MouseUp(BPoint /*where*/) {}
+void
+BView::MouseUp(BPoint /*where*/)
+{
+}
 
-void BView::MouseMoved(BPoint /*where*/, uint32 /*transit*/, const BMessage* /*dragMessage*/) {}
+void
+BView::MouseMoved(BPoint /*where*/, uint32 /*transit*/, const BMessage* /*dragMessage*/)
+{
+}
 
-void BView::FrameResized(float /*newWidth*/, float /*newHeight*/) {}
+void
+BView::FrameResized(float /*newWidth*/, float /*newHeight*/)
+{
+}
 
 void
 BView::MessageReceived(BMessage* message)
@@ -444,30 +461,30 @@ BView::_ParentResized(float dw, float dh)
 {
 	BRect frame = fFrame;
 	switch (fResizingMode & 0x0f) {
-		case B_FOLLOW_RIGHT:
-			frame.OffsetBy(dw, 0);
-			break;
-		case B_FOLLOW_LEFT_RIGHT:
-			frame.right += dw;
-			break;
-		case B_FOLLOW_H_CENTER:
-			frame.OffsetBy(dw / 2, 0);
-			break;
-		default:
-			break;
+	case B_FOLLOW_RIGHT:
+		frame.OffsetBy(dw, 0);
+		break;
+	case B_FOLLOW_LEFT_RIGHT:
+		frame.right += dw;
+		break;
+	case B_FOLLOW_H_CENTER:
+		frame.OffsetBy(dw / 2, 0);
+		break;
+	default:
+		break;
 	}
 	switch (fResizingMode & 0xf0) {
-		case B_FOLLOW_BOTTOM:
-			frame.OffsetBy(0, dh);
-			break;
-		case B_FOLLOW_TOP_BOTTOM:
-			frame.bottom += dh;
-			break;
-		case B_FOLLOW_V_CENTER:
-			frame.OffsetBy(0, dh / 2);
-			break;
-		default:
-			break;
+	case B_FOLLOW_BOTTOM:
+		frame.OffsetBy(0, dh);
+		break;
+	case B_FOLLOW_TOP_BOTTOM:
+		frame.bottom += dh;
+		break;
+	case B_FOLLOW_V_CENTER:
+		frame.OffsetBy(0, dh / 2);
+		break;
+	default:
+		break;
 	}
 	MoveTo(frame.LeftTop());
 	ResizeTo(frame.Width(), frame.Height());
@@ -542,7 +559,8 @@ void
 BView::_Line(BPoint a, BPoint b, rgb_color color)
 {
 	if (fRecording != nullptr) {
-		platform::PictureOp op{platform::PictureOp::Line, a, b, BRect(), color, nullptr, {}, BFont()};
+		platform::PictureOp op{
+			platform::PictureOp::Line, a, b, BRect(), color, nullptr, {}, BFont()};
 		_Record(op);
 		return;
 	}
@@ -632,15 +650,18 @@ BView::EndLineArray()
 	const Canvas& canvas = *found;
 	render::IRect box;
 	for (PendingLine& line : lines) {
-		line.start.Set(float(to_pixel(line.start.x) + canvas.ox), float(to_pixel(line.start.y) + canvas.oy));
-		line.end.Set(float(to_pixel(line.end.x) + canvas.ox), float(to_pixel(line.end.y) + canvas.oy));
-		box = box.unite(line_box(int(line.start.x), int(line.start.y), int(line.end.x), int(line.end.y)));
+		line.start.Set(float(to_pixel(line.start.x) + canvas.ox),
+					   float(to_pixel(line.start.y) + canvas.oy));
+		line.end.Set(float(to_pixel(line.end.x) + canvas.ox),
+					 float(to_pixel(line.end.y) + canvas.oy));
+		box = box.unite(
+			line_box(int(line.start.x), int(line.start.y), int(line.end.x), int(line.end.y)));
 	}
 	// One batch: the surface mutex is taken once for all the lines.
 	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
 		for (const PendingLine& line : lines) {
 			render::stroke_line(s, int(line.start.x), int(line.start.y), int(line.end.x),
-				int(line.end.y), pixel_of(line.color), clip);
+								int(line.end.y), pixel_of(line.color), clip);
 		}
 	});
 }
@@ -651,8 +672,8 @@ BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 	if (bitmap == nullptr)
 		return;
 	if (fRecording != nullptr) {
-		platform::PictureOp op{platform::PictureOp::Bitmap, where, {}, BRect(), {},
-			std::make_shared<BBitmap>(*bitmap), {}, BFont()};
+		platform::PictureOp op{platform::PictureOp::Bitmap,        where, {},     BRect(), {},
+							   std::make_shared<BBitmap>(*bitmap), {},    BFont()};
 		_Record(op);
 		return;
 	}
@@ -668,10 +689,10 @@ BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
 		if (bitmap->ColorSpace() == B_CMAP8) {
 			render::blit_indexed(s, static_cast<const uint8_t*>(bitmap->Bits()),
-				bitmap->BytesPerRow(), w, h, x, y, palette(), clip);
+								 bitmap->BytesPerRow(), w, h, x, y, palette(), clip);
 		} else {
 			render::blit_rgb(s, static_cast<const render::pixel*>(bitmap->Bits()),
-				bitmap->BytesPerRow() / 4, w, h, x, y, clip);
+							 bitmap->BytesPerRow() / 4, w, h, x, y, clip);
 		}
 	});
 }
@@ -682,7 +703,8 @@ BView::DrawString(const char* string, BPoint where)
 	if (string == nullptr || string[0] == '\0')
 		return;
 	if (fRecording != nullptr) {
-		_Record({platform::PictureOp::String, where, {}, BRect(), fHighColor, nullptr, string, fFont});
+		_Record(
+			{platform::PictureOp::String, where, {}, BRect(), fHighColor, nullptr, string, fFont});
 		return;
 	}
 	const Canvas* found = Canvas::of(this);
@@ -694,7 +716,7 @@ BView::DrawString(const char* string, BPoint where)
 	platform::text::get_height(fFont, &height);
 	int width = int(std::ceil(platform::text::string_width(fFont, string))) + 2;
 	render::IRect box{x - 1, y - int(std::ceil(height.ascent)) - 2, x + width,
-		y + int(std::ceil(height.descent)) + 2};
+					  y + int(std::ceil(height.descent)) + 2};
 	render::pixel c = pixel_of(fHighColor);
 	const BFont font = fFont;
 	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
@@ -727,25 +749,25 @@ BView::DrawPicture(const BPicture* picture, BPoint where)
 	BFont font = fFont;
 	for (const platform::PictureOp& op : picture->_Ops()) {
 		switch (op.kind) {
-			case platform::PictureOp::Line:
-				_Line(op.a + where, op.b + where, op.color);
-				break;
-			case platform::PictureOp::StrokeRect:
-				fHighColor = op.color;
-				StrokeRect(op.rect.OffsetByCopy(where));
-				break;
-			case platform::PictureOp::FillRect:
-				fHighColor = op.color;
-				FillRect(op.rect.OffsetByCopy(where));
-				break;
-			case platform::PictureOp::Bitmap:
-				DrawBitmap(op.bitmap.get(), op.a + where);
-				break;
-			case platform::PictureOp::String:
-				fHighColor = op.color;
-				fFont = op.font;
-				DrawString(op.text.c_str(), op.a + where);
-				break;
+		case platform::PictureOp::Line:
+			_Line(op.a + where, op.b + where, op.color);
+			break;
+		case platform::PictureOp::StrokeRect:
+			fHighColor = op.color;
+			StrokeRect(op.rect.OffsetByCopy(where));
+			break;
+		case platform::PictureOp::FillRect:
+			fHighColor = op.color;
+			FillRect(op.rect.OffsetByCopy(where));
+			break;
+		case platform::PictureOp::Bitmap:
+			DrawBitmap(op.bitmap.get(), op.a + where);
+			break;
+		case platform::PictureOp::String:
+			fHighColor = op.color;
+			fFont = op.font;
+			DrawString(op.text.c_str(), op.a + where);
+			break;
 		}
 	}
 	fHighColor = high;

@@ -19,7 +19,7 @@ namespace platform {
 class WindowImpl;
 struct PictureOp;
 struct CanvasCache;
-}
+} // namespace platform
 
 // Resizing modes: which edges of its parent a view follows.
 enum : uint32 {
@@ -97,13 +97,22 @@ public:
 
 	// Colours and font.
 	void SetViewColor(rgb_color color);
-	void SetViewColor(uchar r, uchar g, uchar b, uchar a = 255) { SetViewColor(make_color(r, g, b, a)); }
+	void SetViewColor(uchar r, uchar g, uchar b, uchar a = 255)
+	{
+		SetViewColor(make_color(r, g, b, a));
+	}
 	rgb_color ViewColor() const { return fViewColor; }
 	void SetHighColor(rgb_color color) { fHighColor = color; }
-	void SetHighColor(uchar r, uchar g, uchar b, uchar a = 255) { fHighColor = make_color(r, g, b, a); }
+	void SetHighColor(uchar r, uchar g, uchar b, uchar a = 255)
+	{
+		fHighColor = make_color(r, g, b, a);
+	}
 	rgb_color HighColor() const { return fHighColor; }
 	void SetLowColor(rgb_color color) { fLowColor = color; }
-	void SetLowColor(uchar r, uchar g, uchar b, uchar a = 255) { fLowColor = make_color(r, g, b, a); }
+	void SetLowColor(uchar r, uchar g, uchar b, uchar a = 255)
+	{
+		fLowColor = make_color(r, g, b, a);
+	}
 	rgb_color LowColor() const { return fLowColor; }
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
 	void GetFont(BFont* font) const { *font = fFont; }

@@ -17,7 +17,7 @@ using platform::WindowImpl;
 namespace sched = platform::sched;
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-	uint32 /*workspace*/)
+				 uint32 /*workspace*/)
 	: BLooper(title)
 {
 	fImpl = std::make_unique<WindowImpl>(this, frame, title, type, flags);
@@ -98,36 +98,36 @@ void
 BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	switch (message->what) {
-		case B_MOUSE_DOWN:
-		case B_MOUSE_UP:
-		case B_MOUSE_MOVED:
-			fImpl->dispatch_pointer(message);
-			return;
-		case B_KEY_DOWN:
-			fImpl->dispatch_key(message);
-			return;
-		case platform::kMsgUpdate:
-			fImpl->run_updates();
-			return;
-		case platform::kMsgScroll: {
-			int32 x = 0, y = 0;
-			message->FindInt32("x", &x);
-			message->FindInt32("y", &y);
-			fImpl->set_viewport_origin(x, y);
-			return;
-		}
-		case B_WINDOW_ACTIVATED: {
-			int32 active = 0;
-			message->FindInt32("active", &active);
-			fImpl->active = active != 0;
-			return;
-		}
-		case B_QUIT_REQUESTED:
-			if (QuitRequested())
-				Quit();
-			return;
-		default:
-			BLooper::DispatchMessage(message, handler);
+	case B_MOUSE_DOWN:
+	case B_MOUSE_UP:
+	case B_MOUSE_MOVED:
+		fImpl->dispatch_pointer(message);
+		return;
+	case B_KEY_DOWN:
+		fImpl->dispatch_key(message);
+		return;
+	case platform::kMsgUpdate:
+		fImpl->run_updates();
+		return;
+	case platform::kMsgScroll: {
+		int32 x = 0, y = 0;
+		message->FindInt32("x", &x);
+		message->FindInt32("y", &y);
+		fImpl->set_viewport_origin(x, y);
+		return;
+	}
+	case B_WINDOW_ACTIVATED: {
+		int32 active = 0;
+		message->FindInt32("active", &active);
+		fImpl->active = active != 0;
+		return;
+	}
+	case B_QUIT_REQUESTED:
+		if (QuitRequested())
+			Quit();
+		return;
+	default:
+		BLooper::DispatchMessage(message, handler);
 	}
 }
 
@@ -234,10 +234,10 @@ BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
 	key = uint32(std::tolower(int(key)));
 	auto& list = fImpl->shortcuts;
 	list.erase(std::remove_if(list.begin(), list.end(),
-				   [&](const WindowImpl::Shortcut& s) {
-					   return s.key == key && s.modifiers == modifiers;
-				   }),
-		list.end());
+							  [&](const WindowImpl::Shortcut& s) {
+								  return s.key == key && s.modifiers == modifiers;
+							  }),
+			   list.end());
 }
 
 BView*

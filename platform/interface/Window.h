@@ -43,7 +43,7 @@ enum : uint32 {
 class BWindow : public BLooper {
 public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-		uint32 workspace = B_CURRENT_WORKSPACE);
+			uint32 workspace = B_CURRENT_WORKSPACE);
 	virtual ~BWindow();
 
 	// Shows the window and starts its thread (on the first call).

@@ -27,13 +27,9 @@ window_list()
 }
 
 WindowImpl::WindowImpl(BWindow* window, BRect frame, const char* title, window_type type_,
-	uint32 flags_)
-	: type(type_),
-	  flags(flags_),
-	  titleText(title != nullptr ? title : ""),
-	  fWindow(window),
-	  fTopView(nullptr),
-	  fFrame(frame)
+					   uint32 flags_)
+	: type(type_), flags(flags_), titleText(title != nullptr ? title : ""), fWindow(window),
+	  fTopView(nullptr), fFrame(frame)
 {
 	fTopView = new BView(frame.OffsetToCopy(0, 0), "", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
 	fTopView->_Attach(window);
@@ -176,7 +172,7 @@ WindowImpl::_Draw(BView* view, render::IRect region)
 	drawClip = clip;
 	geometry_changed();
 	BRect update(float(clip.left - ox), float(clip.top - oy), float(clip.right - ox),
-		float(clip.bottom - oy));
+				 float(clip.bottom - oy));
 	rgb_color viewColor = view->ViewColor();
 	if (viewColor != B_TRANSPARENT_32_BIT) {
 		rgb_color high = view->HighColor();
@@ -339,35 +335,35 @@ WindowImpl::dispatch_pointer(BMessage* message)
 		return;
 	BPoint local = target->ConvertFromWindow(where);
 	switch (message->what) {
-		case B_MOUSE_DOWN:
-			if (fGrab == nullptr && before == 0) {
-				fGrab = target;
-				fGrabFromPress = true;
-			}
-			fPressUnread = true;
-			target->MouseDown(local);
-			fPressUnread = false;
-			break;
-		case B_MOUSE_UP:
-			target->MouseUp(local);
-			break;
-		case B_MOUSE_MOVED: {
-			uint32 transit;
-			if (fGrab != nullptr) {
-				transit = target->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW;
-			} else if (target != fLastMouseView) {
-				if (fLastMouseView != nullptr) {
-					BView* last = fLastMouseView;
-					last->MouseMoved(last->ConvertFromWindow(where), B_EXITED_VIEW, nullptr);
-				}
-				transit = B_ENTERED_VIEW;
-			} else {
-				transit = B_INSIDE_VIEW;
-			}
-			fLastMouseView = target;
-			target->MouseMoved(local, transit, nullptr);
-			break;
+	case B_MOUSE_DOWN:
+		if (fGrab == nullptr && before == 0) {
+			fGrab = target;
+			fGrabFromPress = true;
 		}
+		fPressUnread = true;
+		target->MouseDown(local);
+		fPressUnread = false;
+		break;
+	case B_MOUSE_UP:
+		target->MouseUp(local);
+		break;
+	case B_MOUSE_MOVED: {
+		uint32 transit;
+		if (fGrab != nullptr) {
+			transit = target->Bounds().Contains(local) ? B_INSIDE_VIEW : B_OUTSIDE_VIEW;
+		} else if (target != fLastMouseView) {
+			if (fLastMouseView != nullptr) {
+				BView* last = fLastMouseView;
+				last->MouseMoved(last->ConvertFromWindow(where), B_EXITED_VIEW, nullptr);
+			}
+			transit = B_ENTERED_VIEW;
+		} else {
+			transit = B_INSIDE_VIEW;
+		}
+		fLastMouseView = target;
+		target->MouseMoved(local, transit, nullptr);
+		break;
+	}
 	}
 	// The hook may have taken the release from the queue itself (GetMouse).
 	if (fCurrentButtons == 0 && fGrabFromPress) {

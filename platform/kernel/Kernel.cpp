@@ -2,8 +2,8 @@
 // so that tests can tell when every thread is idle and run on a virtual clock.
 #include "Scheduler.h"
 
-#include <OS.h>
 #include <Headless.h>
+#include <OS.h>
 
 #include <chrono>
 #include <map>
@@ -45,7 +45,7 @@ bigtime_t
 real_now()
 {
 	return std::chrono::duration_cast<std::chrono::microseconds>(
-		std::chrono::steady_clock::now().time_since_epoch())
+			   std::chrono::steady_clock::now().time_since_epoch())
 		.count();
 }
 
@@ -111,7 +111,7 @@ now_locked()
 
 WaitResult
 wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready, bigtime_t deadline,
-	bool killable)
+	 bool killable)
 {
 	ThreadRec& self = self_locked();
 	for (;;) {
@@ -130,8 +130,8 @@ wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready, big
 		if (gVirtual || deadline == kForever) {
 			gCond.wait(lock);
 		} else {
-			gCond.wait_until(lock, std::chrono::steady_clock::time_point(
-									   std::chrono::microseconds(deadline)));
+			gCond.wait_until(
+				lock, std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
 		}
 		self.waiting = false;
 		self.ready = nullptr;
@@ -228,7 +228,8 @@ spawn_thread(thread_func function, const char* name, int32 /*priority*/, void* d
 {
 	if (function == nullptr)
 		return B_BAD_VALUE;
-	return start_registered(name, [function, data]() { return function(data); }, false);
+	return start_registered(
+		name, [function, data]() { return function(data); }, false);
 }
 
 status_t
@@ -349,8 +350,8 @@ advance(bigtime_t microseconds)
 		std::lock_guard<std::mutex> lock(gMutex);
 		bigtime_t next = target;
 		for (auto& [id, t] : gThreads) {
-			if (t->registered && !t->exited && t->waiting && t->deadline > gVirtualNow
-				&& t->deadline < next)
+			if (t->registered && !t->exited && t->waiting && t->deadline > gVirtualNow &&
+				t->deadline < next)
 				next = t->deadline;
 		}
 		gVirtualNow = next;

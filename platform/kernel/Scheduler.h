@@ -19,7 +19,7 @@ enum class WaitResult { Ready, TimedOut, Killed };
 // platform thread is killed. `ready` is evaluated under the mutex.
 constexpr bigtime_t kForever = INT64_MAX;
 WaitResult wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
-	bigtime_t deadline, bool killable);
+				bigtime_t deadline, bool killable);
 
 // Wakes every waiter to re-test its condition. Call with the mutex held.
 void notify();

@@ -15,8 +15,7 @@ build_map()
 	static const uint8 kLevels[6] = {0, 51, 102, 153, 204, 255};
 	for (int i = 32; i < 256; i++) {
 		int n = (i - 32) % 216;
-		map.color_list[i]
-			= make_color(kLevels[n / 36], kLevels[(n / 6) % 6], kLevels[n % 6]);
+		map.color_list[i] = make_color(kLevels[n / 36], kLevels[(n / 6) % 6], kLevels[n % 6]);
 	}
 	// The colours the game's images name.
 	map.color_list[32] = make_color(0, 0, 255);     // digit 1

@@ -13,7 +13,7 @@ IRect::unite(const IRect& o) const
 	if (o.empty())
 		return *this;
 	return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-		std::max(bottom, o.bottom)};
+			std::max(bottom, o.bottom)};
 }
 
 void
@@ -76,7 +76,7 @@ stroke_line(Surface& s, int x0, int y0, int x1, int y1, pixel c, IRect clip)
 
 void
 blit_indexed(Surface& s, const uint8_t* bits, int bytesPerRow, int w, int h, int dx, int dy,
-	const pixel* palette, IRect clip)
+			 const pixel* palette, IRect clip)
 {
 	IRect d = IRect{dx, dy, dx + w - 1, dy + h - 1}.intersect(clip).intersect(s.bounds());
 	if (d.empty())
@@ -97,13 +97,13 @@ blit_rgb(Surface& s, const pixel* bits, int stride, int w, int h, int dx, int dy
 		return;
 	for (int y = d.top; y <= d.bottom; y++) {
 		std::copy_n(bits + size_t(y - dy) * stride + (d.left - dx), d.width(),
-			s.pixels + size_t(y) * s.stride + d.left);
+					s.pixels + size_t(y) * s.stride + d.left);
 	}
 }
 
 void
 blend_mask(Surface& s, const uint8_t* mask, int pitch, int w, int h, int dx, int dy, pixel color,
-	IRect clip)
+		   IRect clip)
 {
 	IRect d = IRect{dx, dy, dx + w - 1, dy + h - 1}.intersect(clip).intersect(s.bounds());
 	if (d.empty())
@@ -120,7 +120,8 @@ blend_mask(Surface& s, const uint8_t* mask, int pitch, int w, int h, int dx, int
 			unsigned r = ((p >> 16) & 0xff) * (255 - a) + cr * a;
 			unsigned g = ((p >> 8) & 0xff) * (255 - a) + cg * a;
 			unsigned b = (p & 0xff) * (255 - a) + cb * a;
-			dst[x] = rgb(uint8_t((r + 127) / 255), uint8_t((g + 127) / 255), uint8_t((b + 127) / 255));
+			dst[x] =
+				rgb(uint8_t((r + 127) / 255), uint8_t((g + 127) / 255), uint8_t((b + 127) / 255));
 		}
 	}
 }

@@ -28,7 +28,7 @@ struct IRect {
 	IRect intersect(const IRect& o) const
 	{
 		return {left > o.left ? left : o.left, top > o.top ? top : o.top,
-			right < o.right ? right : o.right, bottom < o.bottom ? bottom : o.bottom};
+				right < o.right ? right : o.right, bottom < o.bottom ? bottom : o.bottom};
 	}
 	IRect unite(const IRect& o) const;
 	IRect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
@@ -55,13 +55,12 @@ void stroke_rect(Surface& s, IRect r, pixel c, IRect clip);
 // Both end points included.
 void stroke_line(Surface& s, int x0, int y0, int x1, int y1, pixel c, IRect clip);
 // An 8-bit indexed image through a 256-entry palette, top-left at (dx, dy).
-void blit_indexed(Surface& s, const uint8_t* bits, int bytesPerRow, int w, int h, int dx,
-	int dy, const pixel* palette, IRect clip);
+void blit_indexed(Surface& s, const uint8_t* bits, int bytesPerRow, int w, int h, int dx, int dy,
+				  const pixel* palette, IRect clip);
 // A 32-bit image, top-left at (dx, dy).
-void blit_rgb(Surface& s, const pixel* bits, int stride, int w, int h, int dx, int dy,
-	IRect clip);
+void blit_rgb(Surface& s, const pixel* bits, int stride, int w, int h, int dx, int dy, IRect clip);
 // Blends `color` through an 8-bit coverage mask (anti-aliased text).
 void blend_mask(Surface& s, const uint8_t* mask, int pitch, int w, int h, int dx, int dy,
-	pixel color, IRect clip);
+				pixel color, IRect clip);
 
 } // namespace platform::render

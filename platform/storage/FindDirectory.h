@@ -14,4 +14,4 @@ enum directory_which {
 // B_USER_SETTINGS_DIRECTORY is $XDG_CONFIG_HOME, else $HOME/.config. With `create`
 // the directory is made if it is missing.
 status_t find_directory(directory_which which, BPath* path, bool create = false,
-	BVolume* volume = nullptr);
+						BVolume* volume = nullptr);

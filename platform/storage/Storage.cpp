@@ -69,23 +69,23 @@ find_directory(directory_which which, BPath* path, bool create, BVolume* /*volum
 	const char* home = getenv("HOME");
 	// Only absolute values count: a relative one would depend on the working directory.
 	switch (which) {
-		case B_USER_DIRECTORY:
-			if (home == nullptr || home[0] != '/')
-				return B_ENTRY_NOT_FOUND;
-			dir = home;
-			break;
-		case B_USER_SETTINGS_DIRECTORY: {
-			const char* config = getenv("XDG_CONFIG_HOME");
-			if (config != nullptr && config[0] == '/')
-				dir = config;
-			else if (home != nullptr && home[0] == '/')
-				dir = std::string(home) + "/.config";
-			else
-				return B_ENTRY_NOT_FOUND;
-			break;
-		}
-		default:
-			return B_BAD_VALUE;
+	case B_USER_DIRECTORY:
+		if (home == nullptr || home[0] != '/')
+			return B_ENTRY_NOT_FOUND;
+		dir = home;
+		break;
+	case B_USER_SETTINGS_DIRECTORY: {
+		const char* config = getenv("XDG_CONFIG_HOME");
+		if (config != nullptr && config[0] == '/')
+			dir = config;
+		else if (home != nullptr && home[0] == '/')
+			dir = std::string(home) + "/.config";
+		else
+			return B_ENTRY_NOT_FOUND;
+		break;
+	}
+	default:
+		return B_BAD_VALUE;
 	}
 	while (dir.size() > 1 && dir.back() == '/')
 		dir.pop_back();

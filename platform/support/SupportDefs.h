@@ -37,6 +37,6 @@ enum {
 constexpr uint32
 four_cc(char a, char b, char c, char d)
 {
-	return (uint32(uint8(a)) << 24) | (uint32(uint8(b)) << 16) | (uint32(uint8(c)) << 8)
-		| uint32(uint8(d));
+	return (uint32(uint8(a)) << 24) | (uint32(uint8(b)) << 16) | (uint32(uint8(c)) << 8) |
+		   uint32(uint8(d));
 }

@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static unsigned char *gPixels;
+static unsigned char* gPixels;
 static int gWidth, gHeight;
 
 static unsigned long
@@ -15,12 +15,12 @@ rgb(int x, int y)
 {
 	if (x < 0 || y < 0 || x >= gWidth || y >= gHeight)
 		return 0xffffffffUL;
-	const unsigned char *p = gPixels + 3 * ((size_t)y * gWidth + x);
+	const unsigned char* p = gPixels + 3 * ((size_t)y * gWidth + x);
 	return (unsigned long)p[0] << 16 | (unsigned long)p[1] << 8 | p[2];
 }
 
 int
-main(int argc, char **argv)
+main(int argc, char** argv)
 {
 	int maxval;
 	if (argc != 5) {
@@ -44,10 +44,10 @@ main(int argc, char **argv)
 		for (int cx = 0; cx < columns; cx++) {
 			int x = left + 16 * cx, y = top + 16 * cy;
 			unsigned long corner = rgb(x, y), flag = rgb(x + 7, y + 4);
-			putchar(corner == 0x909090 ? 'o'
+			putchar(corner == 0x909090                       ? 'o'
 					: corner == 0xffffff && flag == 0xff0000 ? 'F'
-					: corner == 0xffffff ? '#'
-					: '?');
+					: corner == 0xffffff                     ? '#'
+															 : '?');
 		}
 		putchar('\n');
 	}

@@ -14,7 +14,7 @@
 static int W, H, M;
 static signed char *field, *state; /* state: 0 covered, 1 flagged, 3 uncovered */
 
-#define AT(a, x, y) a[(size_t)(y) * W + (x)]
+#define AT(a, x, y) a[(size_t)(y)*W + (x)]
 
 static void
 place(void)
@@ -24,10 +24,16 @@ place(void)
 		while (r > 0) {
 			if (AT(field, x, y) != -1)
 				r--;
-			if (++x == W) { x = 0; y++; }
+			if (++x == W) {
+				x = 0;
+				y++;
+			}
 		}
 		while (AT(field, x, y) == -1)
-			if (++x == W) { x = 0; y++; }
+			if (++x == W) {
+				x = 0;
+				y++;
+			}
 		AT(field, x, y) = -1;
 		for (int nx = x - 1; nx <= x + 1; nx++)
 			for (int ny = y - 1; ny <= y + 1; ny++)
@@ -61,7 +67,7 @@ uncover(int x0, int y0)
 }
 
 int
-main(int argc, char **argv)
+main(int argc, char** argv)
 {
 	if (argc != 5) {
 		fprintf(stderr, "usage: game_plan W H MINES SEED\n");
@@ -89,7 +95,10 @@ main(int argc, char **argv)
 	int zx = -1, zy = -1;
 	for (int y = 0; y < H && zx < 0; y++)
 		for (int x = 0; x < W && zx < 0; x++)
-			if (AT(field, x, y) == 0) { zx = x; zy = y; }
+			if (AT(field, x, y) == 0) {
+				zx = x;
+				zy = y;
+			}
 	if (zx < 0) {
 		fprintf(stderr, "game_plan: no empty cell\n");
 		return 1;
@@ -114,8 +123,8 @@ main(int argc, char **argv)
 			int safe = 0;
 			for (int nx = x - 1; nx <= x + 1; nx++)
 				for (int ny = y - 1; ny <= y + 1; ny++)
-					if (nx >= 0 && nx < W && ny >= 0 && ny < H && AT(state, nx, ny) == 0
-						&& AT(field, nx, ny) != -1)
+					if (nx >= 0 && nx < W && ny >= 0 && ny < H && AT(state, nx, ny) == 0 &&
+						AT(field, nx, ny) != -1)
 						safe++;
 			if (safe == 0)
 				continue;

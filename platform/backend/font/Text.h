@@ -12,6 +12,6 @@ void get_height(const BFont& font, font_height* height);
 // Draws with the baseline's left end at (x, y) in surface coordinates, anti-aliased in
 // `color` onto what is there, clipped to `clip`.
 void draw(render::Surface& surface, const BFont& font, const char* utf8, int x, int y,
-	render::pixel color, render::IRect clip);
+		  render::pixel color, render::IRect clip);
 
 } // namespace platform::text
