@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ShellSupport.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +41,8 @@
 namespace test = platform::test;
 
 namespace {
+
+using fwtest::count_windows;
 
 // The board view's bounds for a W x H board: its layout needs exactly these.
 BRect
@@ -56,15 +60,6 @@ find_window_of()
 			return found;
 	}
 	return nullptr;
-}
-
-int
-count_windows(const char* title)
-{
-	int n = 0;
-	for (BWindow* window : test::windows())
-		n += std::string(window->Title()) == title;
-	return n;
 }
 
 class MainWindow : public ::testing::Test {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ShellSupport.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -20,10 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<uint8>;
-
-const Bytes kDefaults = {0x01, 0xE7, 0x03, 0, 0, 0xE7, 0x03, 0, 0, 0xE7, 0x03, 0, 0};
-const Bytes k12_85_999 = {0x01, 0x0C, 0, 0, 0, 0x55, 0, 0, 0, 0xE7, 0x03, 0, 0};
+using fwtest::Bytes;
+using fwtest::k12_85_999;
+using fwtest::kDefaults;
+using fwtest::read_bytes;
+using fwtest::write_bytes;
 
 const char* const kCantOpen = "ERROR:  Can't open settings file \"%s\"\n";
 const char* const kNotReadable = "ERROR:  Scores file is not readable.\n";
@@ -35,20 +38,6 @@ with_path(const char* format, const std::string& path)
 {
 	std::string text(format);
 	return text.replace(text.find("%s"), 2, path);
-}
-
-Bytes
-read_bytes(const fs::path& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void
-write_bytes(const fs::path& path, const Bytes& bytes)
-{
-	std::ofstream out(path, std::ios::binary | std::ios::trunc);
-	out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<std::string>

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ShellSupport.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -27,33 +29,12 @@ namespace test = platform::test;
 
 namespace {
 
-using Bytes = std::vector<uint8>;
-
-const Bytes kDefaults = {0x01, 0xE7, 0x03, 0, 0, 0xE7, 0x03, 0, 0, 0xE7, 0x03, 0, 0};
-const Bytes k12_85_999 = {0x01, 0x0C, 0, 0, 0, 0x55, 0, 0, 0, 0xE7, 0x03, 0, 0};
-
-Bytes
-read_bytes(const fs::path& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void
-write_bytes(const fs::path& path, const Bytes& bytes)
-{
-	std::ofstream out(path, std::ios::binary | std::ios::trunc);
-	out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-int
-count_windows(const char* title)
-{
-	int n = 0;
-	for (BWindow* window : test::windows())
-		n += std::string(window->Title()) == title;
-	return n;
-}
+using fwtest::Bytes;
+using fwtest::count_windows;
+using fwtest::k12_85_999;
+using fwtest::kDefaults;
+using fwtest::read_bytes;
+using fwtest::write_bytes;
 
 // The windows run on the real clock here: CloseWindow's 1 ms poll runs on the test thread.
 class ScoresWindow : public ::testing::Test {
