@@ -268,6 +268,12 @@ struct PlacementCase {
 	int32 mines;
 };
 
+void
+PrintTo(const PlacementCase& c, std::ostream* out)
+{
+	*out << c.width << " x " << c.height << ", " << c.mines << " mines";
+}
+
 class Placement : public BoardFixture, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(Placement, ChoosesTheCellsOfTheRowOrderWalk)

@@ -54,6 +54,12 @@ struct ValueCase {
 	const char* shown;
 };
 
+void
+PrintTo(const ValueCase& c, std::ostream* out)
+{
+	*out << c.value << " shows " << c.shown;
+}
+
 class CounterValues : public Counter, public ::testing::WithParamInterface<ValueCase> {};
 
 // Segment by segment, lit and unlit, and the frame untouched by DrawValue.

@@ -144,6 +144,12 @@ struct EndCase {
 	int32 best; // the Beginner best time afterwards
 };
 
+void
+PrintTo(const EndCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
+
 class ClockAtTheEnd : public Play, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(ClockAtTheEnd, KeepsTheTimeReached)
@@ -319,6 +325,12 @@ struct ButtonsCase {
 	uint32 added;
 	int8 result; // the state of (1, 0) afterwards
 };
+
+void
+PrintTo(const ButtonsCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
 
 class FirstButtons : public Play, public ::testing::WithParamInterface<ButtonsCase> {};
 
