@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingWindow.h"
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,26 +34,11 @@ constexpr uint32_t kRed = Rgb(255, 0, 0);
 constexpr uint32_t kGreen = Rgb(0, 255, 0);
 constexpr uint32_t kBlue = Rgb(0, 0, 255);
 
-class RecordingWindow : public BWindow {
+class RecordingWindow : public fwtest::RecordingWindow {
 public:
-	RecordingWindow()
-		: BWindow(BRect(50, 50, 249, 149), "Buttons", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+	RecordingWindow() : fwtest::RecordingWindow(BRect(50, 50, 249, 149), "Buttons", B_NOT_RESIZABLE)
 	{
 	}
-	void MessageReceived(BMessage* message) override
-	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		fSeen.push_back(message->what);
-	}
-	std::vector<uint32> Seen()
-	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		return fSeen;
-	}
-
-private:
-	std::mutex fMutex;
-	std::vector<uint32> fSeen;
 };
 
 std::unique_ptr<BPicture>

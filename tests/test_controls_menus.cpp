@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingWindow.h"
+
 #include <mutex>
 #include <vector>
 
@@ -32,28 +34,14 @@ enum : uint32 {
 	kLater = 77,
 };
 
-class MenuWindow : public BWindow {
+class MenuWindow : public fwtest::RecordingWindow {
 public:
 	// The size of a Beginner main window, the narrowest that has menus.
 	MenuWindow()
-		: BWindow(BRect(200, 200, 351, 413), "Menus", B_TITLED_WINDOW,
-				  B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
+		: fwtest::RecordingWindow(BRect(200, 200, 351, 413), "Menus",
+								  B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
 	{
 	}
-	void MessageReceived(BMessage* message) override
-	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		fSeen.push_back(message->what);
-	}
-	std::vector<uint32> Seen()
-	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		return fSeen;
-	}
-
-private:
-	std::mutex fMutex;
-	std::vector<uint32> fSeen;
 };
 
 // Counts the presses that reach it.
