@@ -70,28 +70,39 @@ MineView::MouseDown(BPoint where)
 	ShowFace(fFaceSurprised);
 	Window()->UpdateIfNeeded();
 
-	// The buttons of the first query choose the action for the whole press.
+	// The buttons of the first query choose the action, with one exception: a hand's
+	// left+right chord is two presses 5 to 50 ms apart, so a button pressed while the
+	// first is held, before any is let go, joins the press.
 	BPoint point;
 	uint32 buttons;
 	GetMouse(&point, &buttons, true);
 	uint32 pressButtons = buttons;
+	bool letGo = false;
+	auto query = [&] {
+		GetMouse(&point, &buttons, true);
+		if ((buttons & pressButtons) != pressButtons)
+			letGo = true;
+		else if (!letGo)
+			pressButtons |= buttons;
+	};
 
 	while (buttons != 0) {
 		onBoard = _HitTest(point, &x, &y);
 		if (!onBoard) {
 			snooze(20000);
-			GetMouse(&point, &buttons, true);
+			query();
 			continue;
 		}
-		_ShowPressed(pressButtons, x, y, true);
+		uint32 shown = pressButtons;
+		_ShowPressed(shown, x, y, true);
 		float left = kBoardLeft + kCellSize * x;
 		float top = kBoardTop + kCellSize * y;
 		BRect cell(left, top, left + kCellSize - 1, top + kCellSize - 1);
-		while (cell.Contains(point) && buttons != 0) {
+		while (cell.Contains(point) && buttons != 0 && pressButtons == shown) {
 			snooze(20000);
-			GetMouse(&point, &buttons, true);
+			query();
 		}
-		_ShowPressed(pressButtons, x, y, false);
+		_ShowPressed(shown, x, y, false);
 	}
 
 	ShowFace(fFaceNormal);

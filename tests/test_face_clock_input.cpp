@@ -319,42 +319,139 @@ TEST_F(Play, ReleaseActsOnTheCellOfTheLastPositionSeen)
 	EXPECT_EQ(Probe().State(2, 0), CELL_COVERED);
 }
 
-struct ButtonsCase {
+// A hand's chord: the second button goes down some milliseconds after the first, and either
+// may come up first.
+struct HandChordCase {
 	const char* name;
 	uint32 first;
-	uint32 added;
-	int8 result; // the state of (1, 0) afterwards
+	uint32 second;
+	bigtime_t gap;
+	bool firstUpFirst;
 };
 
 void
-PrintTo(const ButtonsCase& c, std::ostream* out)
+PrintTo(const HandChordCase& c, std::ostream* out)
 {
 	*out << c.name;
 }
 
-class FirstButtons : public Play, public ::testing::WithParamInterface<ButtonsCase> {};
+class HandChord : public Play, public ::testing::WithParamInterface<HandChordCase> {};
 
-TEST_P(FirstButtons, DecideTheWholePress)
+TEST_P(HandChord, JoinsThePressAndClearsAroundTheNumber)
 {
-	const ButtonsCase& c = GetParam();
+	const HandChordCase& c = GetParam();
 	StartWith(LEVEL_CUSTOM, kPlayBoard);
-	BPoint cell = CellPoint(1, 0);
-	Press(cell, c.first);
-	Buttons(cell, c.first | c.added);
-	EXPECT_TRUE(Shows(1, 0, '#', true));
-	Release(cell, c.first);
-	EXPECT_TRUE(Shows(1, 0, '#', true));
-	Release(cell, 0);
-	EXPECT_EQ(Probe().State(1, 0), c.result);
+	ASSERT_TRUE(fWindow->Lock());
+	fView->ToggleFlag(0, 0);
+	fWindow->Unlock();
+	BPoint number = CellPoint(1, 1);
+	Press(number, c.first);
+	test::advance(c.gap);
+	Buttons(number, c.first | c.second);
+	// The pressed look is the chord's at once: the covered neighbours.
+	for (auto [x, y] : std::vector<std::pair<int32, int32>>{{1, 0}, {2, 2}, {0, 2}})
+		EXPECT_TRUE(Shows(x, y, '#', true));
+	Release(number, c.firstUpFirst ? c.second : c.first);
+	EXPECT_TRUE(Shows(2, 2, '#', true));
+	Release(number, 0);
+	EXPECT_EQ(Probe().State(1, 1), CELL_UNCOVERED);
+	EXPECT_EQ(Probe().State(0, 0), CELL_FLAGGED);
+	EXPECT_EQ(Probe().State(1, 0), CELL_UNCOVERED);
+	EXPECT_EQ(Probe().State(2, 2), CELL_UNCOVERED);
+	EXPECT_TRUE(ShowsFace(0));
+}
+
+const uint32 kLeft = B_PRIMARY_MOUSE_BUTTON;
+const uint32 kRight = B_SECONDARY_MOUSE_BUTTON;
+
+INSTANTIATE_TEST_SUITE_P(
+	Input, HandChord,
+	::testing::Values(HandChordCase{"LeftThenRight5ms", kLeft, kRight, 5000, true},
+					  HandChordCase{"LeftThenRight40ms", kLeft, kRight, 40000, false},
+					  HandChordCase{"RightThenLeft5ms", kRight, kLeft, 5000, false},
+					  HandChordCase{"RightThenLeft40ms", kRight, kLeft, 40000, true},
+					  HandChordCase{"LeftThenMiddle", kLeft, B_TERTIARY_MOUSE_BUTTON, 15000, true}),
+	[](const ::testing::TestParamInfo<HandChordCase>& info) { return info.param.name; });
+
+// The first button let go before the second comes: two plain presses, no chord.
+TEST_F(Play, PressReleasedBeforeTheSecondButtonIsAPlainPress)
+{
+	StartWith(LEVEL_CUSTOM, kPlayBoard);
+	ASSERT_TRUE(fWindow->Lock());
+	fView->ToggleFlag(0, 0);
+	fWindow->Unlock();
+	Press(1, 0, kLeft);
+	test::advance(10000);
+	test::mouse_up(fWindow, CellPoint(1, 0), 0);
+	test::advance(5000);
+	test::mouse_down(fWindow, CellPoint(1, 0), kRight);
+	test::advance(kPoll);
+	Release(1, 0);
+	test::advance(kPoll);
+	EXPECT_EQ(Probe().State(1, 0), CELL_UNCOVERED);
+	EXPECT_EQ(Probe().State(2, 2), CELL_COVERED);
+	EXPECT_EQ(Probe().State(2, 1), CELL_COVERED);
+}
+
+// Moves queued faster than the press polls (a real mouse sends up to 8,000 a second): the
+// release still acts within two polls, on the cell of the last position.
+struct QueuedMovesCase {
+	const char* name;
+	int count;
+	BPoint (*at)(int i); // the i-th move
+	int32 cellX;         // the cell acted on; -1: released off the board
+	int32 cellY;
+};
+
+void
+PrintTo(const QueuedMovesCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
+
+class QueuedMoves : public Play, public ::testing::WithParamInterface<QueuedMovesCase> {};
+
+TEST_P(QueuedMoves, ReleaseActsWithinTwoPollsOnTheLastCell)
+{
+	const QueuedMovesCase& c = GetParam();
+	StartWith(LEVEL_CUSTOM, kPlayBoard);
+	std::vector<std::string> before = Probe().Look();
+	Press(3, 3, kLeft);
+	for (int i = 0; i < c.count; i++)
+		test::mouse_move(fWindow, c.at(i));
+	BPoint last = c.count > 0 ? c.at(c.count - 1) : CellPoint(3, 3);
+	test::mouse_up(fWindow, last, 0);
+	test::advance(2 * kPoll);
+	EXPECT_TRUE(ShowsFace(0));
+	if (c.cellX < 0) {
+		EXPECT_EQ(Probe().Look(), before);
+		EXPECT_FALSE(Probe().ClockRunning());
+	} else {
+		EXPECT_EQ(Probe().State(c.cellX, c.cellY), CELL_UNCOVERED);
+		EXPECT_TRUE(Probe().ClockRunning());
+	}
+	// The window answers at once: the next press is its own.
+	Click(7, 7, kRight);
+	EXPECT_EQ(Probe().State(7, 7), CELL_FLAGGED);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-	Input, FirstButtons,
-	::testing::Values(ButtonsCase{"PrimaryThenSecondary", B_PRIMARY_MOUSE_BUTTON,
-								  B_SECONDARY_MOUSE_BUTTON, CELL_UNCOVERED},
-					  ButtonsCase{"SecondaryThenPrimary", B_SECONDARY_MOUSE_BUTTON,
-								  B_PRIMARY_MOUSE_BUTTON, CELL_FLAGGED}),
-	[](const ::testing::TestParamInfo<ButtonsCase>& info) { return info.param.name; });
+	Input, QueuedMoves,
+	::testing::Values(
+		QueuedMovesCase{"None", 0, nullptr, 3, 3},
+		QueuedMovesCase{"OneInsideTheCell", 1,
+						[](int) { return BoardFixture::CellPoint(3, 3) + BPoint(5, -6); }, 3, 3},
+		QueuedMovesCase{"HundredAcrossCells", 100,
+						[](int i) { return BoardFixture::CellPoint(i % 8, (i / 8) % 8); }, 3, 4},
+		QueuedMovesCase{
+			"TenThousandOffTheBoardAndBack", 10000,
+			[](int i) { return i % 2 == 0 ? BPoint(5, 100) : BoardFixture::CellPoint(1, 0); }, 1,
+			0},
+		QueuedMovesCase{
+			"HundredEndingOffTheBoard", 100,
+			[](int i) { return i % 3 == 0 ? BPoint(150, 30) : BoardFixture::CellPoint(i % 5, 2); },
+			-1, -1}),
+	[](const ::testing::TestParamInfo<QueuedMovesCase>& info) { return info.param.name; });
 
 TEST_F(Play, PrimaryOnAFlagShowsNoPressAndStartsTheClock)
 {

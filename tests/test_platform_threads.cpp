@@ -249,7 +249,7 @@ TEST_F(PlatformThreads, ApplicationQuitAsksEveryWindowThenRunReturns)
 	EXPECT_EQ(fApp.CountWindows(), 0);
 }
 
-TEST_F(PlatformThreads, GetMouseReplaysQueuedPointerMessagesInOrder)
+TEST_F(PlatformThreads, GetMouseAnswersEveryButtonChangeAndOnlyTheLatestMoveBeforeIt)
 {
 	struct Tracker : BView {
 		Tracker() : BView(BRect(0, 0, 99, 49), "tracker", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
@@ -271,22 +271,27 @@ TEST_F(PlatformThreads, GetMouseReplaysQueuedPointerMessagesInOrder)
 	auto* view = new Tracker();
 	window->AddChild(view);
 	window->Show();
+	const uint32 both = B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON;
 	test::mouse_down(window, BPoint(5, 6), B_SECONDARY_MOUSE_BUTTON);
 	test::mouse_move(window, BPoint(30, 7));
 	test::mouse_move(window, BPoint(31, 8));
-	test::mouse_up(window, BPoint(40, 9), 0);
-	test::advance(100000);
+	test::mouse_down(window, BPoint(32, 8), both);
+	test::mouse_move(window, BPoint(33, 9));
+	test::mouse_move(window, BPoint(34, 9));
+	test::mouse_up(window, BPoint(40, 9), B_PRIMARY_MOUSE_BUTTON);
+	test::mouse_up(window, BPoint(41, 9), 0);
+	test::advance(200000);
 	ASSERT_TRUE(window->Lock());
-	ASSERT_EQ(view->fTrail.size(), 5u);
-	EXPECT_EQ(view->fTrail[0].first, BPoint(5, 6));
-	// Nothing is queued at the first query: the latest state, the press itself.
-	EXPECT_EQ(view->fTrail[1].first, BPoint(5, 6));
-	EXPECT_EQ(view->fTrail[1].second, uint32(B_SECONDARY_MOUSE_BUTTON));
-	// Then each queued message, one per query, however late the queries come.
-	EXPECT_EQ(view->fTrail[2].first, BPoint(30, 7));
-	EXPECT_EQ(view->fTrail[3].first, BPoint(31, 8));
-	EXPECT_EQ(view->fTrail[4].first, BPoint(40, 9));
-	EXPECT_EQ(view->fTrail[4].second, 0u);
+	// The press; the first query answers the press itself; then, however late the queries
+	// come, each press and release in order, and before each only the latest move.
+	std::vector<std::pair<BPoint, uint32>> expected = {{BPoint(5, 6), 99},
+													   {BPoint(5, 6), B_SECONDARY_MOUSE_BUTTON},
+													   {BPoint(31, 8), B_SECONDARY_MOUSE_BUTTON},
+													   {BPoint(32, 8), both},
+													   {BPoint(34, 9), both},
+													   {BPoint(40, 9), B_PRIMARY_MOUSE_BUTTON},
+													   {BPoint(41, 9), 0}};
+	EXPECT_EQ(view->fTrail, expected);
 	window->Quit();
 	test::settle();
 }

@@ -272,12 +272,6 @@ WindowImpl::_ViewAt(BView* view, BPoint where)
 	return view;
 }
 
-static bool
-is_pointer_message(uint32 what)
-{
-	return what == B_MOUSE_DOWN || what == B_MOUSE_UP || what == B_MOUSE_MOVED;
-}
-
 void
 WindowImpl::take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue)
 {
@@ -294,12 +288,29 @@ WindowImpl::take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue)
 		{
 			std::lock_guard<std::mutex> lock(sched::mutex());
 			auto& queue = fWindow->_State()->queue;
+			// The next press or release comes in order, each with its own position; of the
+			// moves before it only the latest counts. A mouse sends up to 8,000 moves a
+			// second and a press polls 50 times a second: one move per poll would leave the
+			// press seconds behind the hand.
+			auto latestMove = queue.end();
+			auto change = queue.end();
 			for (auto it = queue.begin(); it != queue.end(); ++it) {
-				if (is_pointer_message((*it)->what)) {
-					next = std::move(*it);
-					queue.erase(it);
+				uint32 what = (*it)->what;
+				if (what == B_MOUSE_MOVED) {
+					latestMove = it;
+				} else if (what == B_MOUSE_DOWN || what == B_MOUSE_UP) {
+					change = it;
 					break;
 				}
+			}
+			auto taken = latestMove != queue.end() ? latestMove : change;
+			if (taken != queue.end()) {
+				next = std::move(*taken);
+				auto last = std::next(taken);
+				auto kept = std::remove_if(queue.begin(), last, [](const auto& message) {
+					return message == nullptr || message->what == B_MOUSE_MOVED;
+				});
+				queue.erase(kept, last);
 			}
 		}
 		if (next) {

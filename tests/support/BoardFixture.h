@@ -17,6 +17,10 @@
 #include <vector>
 
 class BoardFixture : public ::testing::Test {
+public:
+	// The middle of a cell, in window (and view) coordinates.
+	static BPoint CellPoint(int32 x, int32 y) { return BPoint(12 + 16 * x + 8, 55 + 16 * y + 8); }
+
 protected:
 	void SetUp() override
 	{
@@ -64,9 +68,6 @@ protected:
 	}
 
 	BoardProbe Probe() const { return BoardProbe(fView); }
-
-	// The middle of a cell, in window (and view) coordinates.
-	static BPoint CellPoint(int32 x, int32 y) { return BPoint(12 + 16 * x + 8, 55 + 16 * y + 8); }
 
 	// The picture the face button shows at rest.
 	BPicture* Face() const { return Probe().FaceButton()->EnabledOff(); }
