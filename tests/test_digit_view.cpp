@@ -82,11 +82,11 @@ TEST_P(CounterValues, ShowsThreeDigits)
 
 // Values above 999 (a custom board with more mines) show 999.
 INSTANTIATE_TEST_SUITE_P(Counter, CounterValues,
-						 ::testing::Values(ValueCase{0, "000"}, ValueCase{7, "007"},
-										   ValueCase{40, "040"}, ValueCase{999, "999"},
-										   ValueCase{-1, "000"}, ValueCase{-15, "000"},
-										   ValueCase{123, "123"}, ValueCase{1000, "999"},
-										   ValueCase{998001, "999"}),
+						 ::testing::Values(ValueCase{0, "000"}, ValueCase{6, "006"},
+										   ValueCase{7, "007"}, ValueCase{40, "040"},
+										   ValueCase{999, "999"}, ValueCase{-1, "000"},
+										   ValueCase{-15, "000"}, ValueCase{123, "123"},
+										   ValueCase{1000, "999"}, ValueCase{998001, "999"}),
 						 [](const ::testing::TestParamInfo<ValueCase>& info) {
 							 int32 v = info.param.value;
 							 return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -v : v);
