@@ -166,6 +166,30 @@ TEST_F(BoardFixture, ChangedCellsAreDrawnAtOnce)
 	fWindow->Unlock();
 }
 
+// An update that meets a cell only in its right and bottom halves still draws the cell there:
+// the first column and row it touches are cut down, not rounded.
+TEST_F(BoardFixture, AnUpdateInTheLowerRightQuarterOfACellRedrawsIt)
+{
+	StartWith(LEVEL_CUSTOM, {"*.......", "...f....", "........"});
+	const int left = 12 + 16 * 3;
+	const int top = 55 + 16 * 1;
+	ASSERT_TRUE(fWindow->Lock());
+	fView->SetHighColor(0, 255, 0);
+	fView->FillRect(BRect(left, top, left + 15, top + 15));
+	fView->Invalidate(BRect(left + 8, top + 8, left + 15, top + 15));
+	fWindow->Unlock();
+	test::settle();
+
+	fwtest::Image expected = fwtest::CellImage('F');
+	for (int y = 0; y < 16; y++) {
+		for (int x = 0; x < 16; x++) {
+			if (x < 8 || y < 8)
+				expected.Set(x, y, fwtest::kAnyPixel);
+		}
+	}
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, left, top, expected, "quarter"));
+}
+
 // Each of the five pictures, replayed into the view at a spot of the panel.
 TEST_F(BoardFixture, FacePicturesAreRecordedFromTheFaceImages)
 {
