@@ -189,6 +189,8 @@ TEST_F(ScoresWindow, ANewBestTimeWithTheWindowOpenChangesOnlyItsRow)
 	fTable->RecordTime(2, 60);
 	// The text changes at once, under the window's lock, without waiting for the window.
 	EXPECT_EQ(Values(window), (Texts{"12", "60", "999"}));
+	fTable->RecordTime(3, 400);
+	EXPECT_EQ(Values(window), (Texts{"12", "60", "400"}));
 	test::settle();
 	EXPECT_EQ(gHSWindow.load(), window);
 	EXPECT_EQ(count_windows("High Scores"), 1);
