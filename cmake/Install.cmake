@@ -1,17 +1,74 @@
-# Install rules for the desktop (entry, icons, AppStream data, man page) and the Debian package.
+# Install rules for the desktop (program, entry, icons, AppStream data, man page, licence) and
+# the Debian package.
 
 # --version prints the version the package carries.
 set_source_files_properties(${PROJECT_SOURCE_DIR}/app/CommandLine.cpp PROPERTIES
   COMPILE_DEFINITIONS FIELDWARDEN_VERSION="${PROJECT_VERSION}")
 
 set(FW_APPSTREAM_ID io.github.fieldwarden.Fieldwarden)
+# The project's address, derived from the organisation that its AppStream id names.
+set(FW_PROJECT_CONTACT "Fieldwarden maintainers <maintainers@fieldwarden.github.io>")
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME data)
+
+# Debian keeps games in /usr/games; an install into a prefix keeps the program in bin/, on
+# the user's PATH. The package takes the second copy only (see CPACK_COMPONENTS_ALL).
+if(TARGET fieldwarden)
+  install(TARGETS fieldwarden RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+  install(TARGETS fieldwarden RUNTIME DESTINATION games COMPONENT games EXCLUDE_FROM_ALL)
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/fieldwarden.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${FW_APPSTREAM_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/data/fieldwarden.6
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The man page and the changelog go out compressed as Debian wants them: best compression, no
+# name or time stamp in the header.
+find_program(FW_GZIP gzip REQUIRED)
+set(FW_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
+foreach(doc fieldwarden.6 changelog)
+  add_custom_command(OUTPUT ${FW_DOC_DIR}/${doc}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/${doc} ${FW_DOC_DIR}/${doc}
+    COMMAND ${FW_GZIP} -9 -n -f ${FW_DOC_DIR}/${doc}
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/${doc}
+    COMMENT "Compressing ${doc}"
+    VERBATIM)
+endforeach()
+add_custom_target(fw_docs ALL DEPENDS ${FW_DOC_DIR}/fieldwarden.6.gz ${FW_DOC_DIR}/changelog.gz)
+
+# The changelog's newest entry names the version being built, or the package would lie.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog FW_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT FW_CHANGELOG_TOP MATCHES "^fieldwarden \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/changelog starts with \"${FW_CHANGELOG_TOP}\": add an entry for "
+    "version ${PROJECT_VERSION} on top")
+endif()
+
+# The machine-readable copyright file, with the licence text and notice taken from LICENSE.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE FW_LICENSE_LINES)
+set(FW_COPYRIGHT "")
+set(FW_LICENSE_TEXT "")
+foreach(line IN LISTS FW_LICENSE_LINES)
+  if(line MATCHES "^Copyright \\(c\\) (.+)$")
+    set(FW_COPYRIGHT ${CMAKE_MATCH_1})
+  elseif(FW_COPYRIGHT AND (FW_LICENSE_TEXT OR line))
+    # DEP-5 continuation lines: one space in front, and " ." for an empty line.
+    if(line)
+      string(APPEND FW_LICENSE_TEXT " ${line}\n")
+    else()
+      string(APPEND FW_LICENSE_TEXT " .\n")
+    endif()
+  endif()
+endforeach()
+if(NOT FW_COPYRIGHT OR NOT FW_LICENSE_TEXT)
+  message(FATAL_ERROR "LICENSE lacks its \"Copyright (c) ...\" line or the licence text after it")
+endif()
+string(REGEX REPLACE "\n$" "" FW_LICENSE_TEXT "${FW_LICENSE_TEXT}")
+configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${FW_DOC_DIR}/copyright @ONLY)
+
+install(FILES ${FW_DOC_DIR}/fieldwarden.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${FW_DOC_DIR}/copyright ${FW_DOC_DIR}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The icons that tools/ draws at build time.
 if(DEFINED FW_ICON_DIR)
@@ -24,7 +81,7 @@ if(DEFINED FW_ICON_DIR)
 endif()
 
 # `make package`: a Debian package whose dependencies dpkg-shlibdeps reads from the binary.
-set(FW_PACKAGE_MAINTAINER "Fieldwarden maintainers <maintainers@fieldwarden.invalid>"
+set(FW_PACKAGE_MAINTAINER ${FW_PROJECT_CONTACT}
   CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fieldwarden)
@@ -39,6 +96,10 @@ up to 999 x 999 cells are offered, and the best time of each standard board is
 kept.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# One package of the data and the /usr/games copy of the program.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL data games)
 set(CPACK_DEBIAN_PACKAGE_NAME fieldwarden)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${FW_PACKAGE_MAINTAINER})
@@ -47,4 +108,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL_ttf draws with fonts that fontconfig finds; the default face is DejaVu Sans.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Checked in the staging folder before CPack packs it (cmake/PackageStage.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStage.cmake)
+set(CPACK_FW_HARDENED ${FW_HARDENED})
+set(CPACK_FW_STRIP ${CMAKE_STRIP})
 include(CPack)

@@ -1,12 +1,16 @@
 #!/bin/bash
 # Installs the build into a temporary prefix and checks every installed file: the binary, the
-# desktop entry, the icons, the AppStream data and the man page, with their validators; then
-# starts the installed game from its desktop entry under Xvfb and checks its window icon.
+# desktop entry, the icons, the AppStream data, the man page and the licence, with their
+# validators. Then builds the Debian package, has lintian check it and unpacks it into a
+# temporary root: the game in /usr/games, the copyright file, the compressed man page and
+# changelog, the hardened binary. Last, starts the installed game from its desktop entry
+# under Xvfb and checks its window icon.
 . "$(dirname "$0")/lib.sh"
 
 e2e_require_tools
 missing=""
-for tool in cmake desktop-file-validate appstreamcli man identify xprop; do
+for tool in cmake cpack desktop-file-validate appstreamcli man identify xprop lintian dpkg-deb \
+	dpkg-parsechangelog readelf; do
 	command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 if [ -n "$missing" ]; then
@@ -23,8 +27,10 @@ appstream_id=io.github.fieldwarden.Fieldwarden
 sizes="16 32 48 64 128 256"
 expected="bin/fieldwarden
 share/applications/fieldwarden.desktop
+share/doc/fieldwarden/changelog.gz
+share/doc/fieldwarden/copyright
 share/icons/hicolor/scalable/apps/fieldwarden.svg
-share/man/man6/fieldwarden.6
+share/man/man6/fieldwarden.6.gz
 share/metainfo/$appstream_id.metainfo.xml"
 for size in $sizes; do
 	expected="$expected
@@ -52,13 +58,22 @@ grep -q '<launchable type="desktop-id">fieldwarden.desktop</launchable>' "$metai
 grep -q "<id>$appstream_id</id>" "$metainfo" || e2e_fail "metainfo id is not $appstream_id"
 e2e_log "desktop entry and AppStream data validate"
 
-man_page=$prefix/share/man/man6/fieldwarden.6
-MANPAGER=cat MANWIDTH=80 man --warnings -l "$man_page" >"$E2E_OUT/man.txt" 2>"$E2E_OUT/man.err" ||
-	e2e_fail "man -l failed: $(cat "$E2E_OUT/man.err")"
-[ ! -s "$E2E_OUT/man.err" ] || e2e_fail "man --warnings: $(cat "$E2E_OUT/man.err")"
-for text in 'FIELDWARDEN(6)' '--scale' '--help' '--version' 'FIELDWARDEN_SCALE'; do
-	grep -qF -- "$text" "$E2E_OUT/man.txt" || e2e_fail "man page lacks \"$text\""
-done
+# check_man_page PAGE: compressed as Debian wants it, renders without a warning and tells the
+# options, the scrolling keys and the files.
+check_man_page()
+{
+	local page=$1 text
+	gzip -t "$page" 2>/dev/null || e2e_fail "$page is not gzip-compressed"
+	MANPAGER=cat MANWIDTH=80 man --warnings -l "$page" >"$E2E_OUT/man.txt" 2>"$E2E_OUT/man.err" ||
+		e2e_fail "man -l $page failed: $(cat "$E2E_OUT/man.err")"
+	[ ! -s "$E2E_OUT/man.err" ] || e2e_fail "man --warnings $page: $(cat "$E2E_OUT/man.err")"
+	for text in 'FIELDWARDEN(6)' '--scale' '--help' '--version' 'FIELDWARDEN_SCALE' \
+		'mouse wheel' 'Up, Down, Left, Right' 'Page Up, Page Down' 'Home, End' \
+		'/.config/FieldWardenScores' 'DejaVuSans.ttf'; do
+		grep -qF -- "$text" "$E2E_OUT/man.txt" || e2e_fail "man page $page lacks \"$text\""
+	done
+}
+check_man_page "$prefix/share/man/man6/fieldwarden.6.gz"
 e2e_log "man page renders without warnings"
 
 # Each PNG is square at its size; the corners lie outside the round face and are transparent,
@@ -104,6 +119,79 @@ if [ -s "$E2E_OUT/bad.out" ] || [ "$(wc -l <"$E2E_OUT/bad.err")" != 1 ]; then
 	e2e_fail "an unknown option printed more than one usage line on stderr"
 fi
 e2e_log "installed binary answers --version, --help and a bad option"
+
+# The Debian package, made from this build as `make package` makes it, but in a temporary
+# folder that goes at exit with the unpacked root.
+work=$(mktemp -d "${TMPDIR:-/tmp}/fw-package.XXXXXX")
+trap 'rm -rf "$work"; e2e_cleanup' EXIT
+cpack --config "$E2E_BUILD/CPackConfig.cmake" -B "$work/out" >"$E2E_OUT/cpack.log" 2>&1 ||
+	e2e_fail "cpack failed: $(tail -5 "$E2E_OUT/cpack.log")"
+debs=("$work"/out/fieldwarden_*.deb)
+if [ "${#debs[@]}" != 1 ] || ! [ -f "${debs[0]}" ]; then
+	e2e_fail "cpack made no one .deb: ${debs[*]}"
+fi
+deb=${debs[0]}
+dpkg-deb -I "$deb" >"$E2E_OUT/dpkg-deb-I.txt"
+
+# No error and no warning; the hardening tags are only infos, and none may show either.
+status=0
+lintian --display-info --fail-on error,warning "$deb" >"$E2E_OUT/lintian.txt" 2>"$E2E_OUT/lintian.err" ||
+	status=$?
+[ "$status" = 0 ] || e2e_fail "lintian (status $status): $(cat "$E2E_OUT/lintian.txt" "$E2E_OUT/lintian.err")"
+if grep -E '^[EW]: |hardening-' "$E2E_OUT/lintian.txt"; then
+	e2e_fail "lintian: $(cat "$E2E_OUT/lintian.txt")"
+fi
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || e2e_fail "the package's section is not games"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+address='^[^<]+ <[^@>]+@[^>]+>$'
+placeholder='[.@](invalid|example|test|localhost|example\.(com|org|net))>$'
+if ! [[ "$maintainer" =~ $address ]] || [[ "$maintainer" =~ $placeholder ]]; then
+	e2e_fail "the maintainer is no project address: $maintainer"
+fi
+e2e_log "lintian accepts the package: $(wc -l <"$E2E_OUT/lintian.txt") tags"
+
+root=$work/root
+dpkg -x "$deb" "$root" || e2e_fail "dpkg -x failed"
+program=$root/usr/games/fieldwarden
+if ! [ -f "$program" ] || ! [ -x "$program" ]; then
+	e2e_fail "the package has no executable /usr/games/fieldwarden"
+fi
+[ ! -e "$root/usr/bin" ] || e2e_fail "the package still has /usr/bin"
+# lintian has no check for the stack protector.
+symbols=$(readelf --dyn-syms -W "$program") || e2e_fail "readelf failed on $program"
+grep -q ' __stack_chk_fail@' <<<"$symbols" ||
+	e2e_fail "the packaged binary was built without the stack protector"
+
+# The copyright file is DEP-5 and carries the project's own licence, word for word.
+copyright=$root/usr/share/doc/fieldwarden/copyright
+[ "$(head -1 "$copyright")" = 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
+	e2e_fail "the copyright file is not machine-readable: $(head -1 "$copyright")"
+grep -qx 'Files: \*' "$copyright" || e2e_fail "the copyright file covers no files"
+grep -qx 'Copyright: [0-9]* The Fieldwarden developers' "$copyright" ||
+	e2e_fail "the copyright file names no copyright of the Fieldwarden developers"
+licence=$(cd "$(dirname "$0")/../.." && pwd)/LICENSE
+diff <(sed -n '/^Permission is hereby granted/,$p' "$licence") \
+	<(sed -n '/^License: Expat$/,$p' "$copyright" | sed '1d; s/^ //; s/^\.$//') >"$E2E_OUT/licence.diff" ||
+	e2e_fail "the copyright file's Expat text differs from LICENSE: $(head -20 "$E2E_OUT/licence.diff")"
+
+changelog=$root/usr/share/doc/fieldwarden/changelog.gz
+gzip -t "$changelog" 2>/dev/null || e2e_fail "changelog.gz is not gzip-compressed"
+version=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version) ||
+	e2e_fail "changelog.gz is no Debian changelog"
+[ "$version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+	e2e_fail "changelog.gz's newest entry is $version, the package $(dpkg-deb -f "$deb" Version)"
+check_man_page "$root/usr/share/man/man6/fieldwarden.6.gz"
+
+# The packaged desktop entry's command is the program in /usr/games.
+read -r -a command <<<"$(sed -n 's/^Exec=//p' "$root/usr/share/applications/fieldwarden.desktop")"
+[ "${command[*]}" = fieldwarden ] || e2e_fail "the package's desktop entry runs: ${command[*]}"
+[ "$(PATH=$root/usr/games command -v "${command[0]}")" = "$program" ] ||
+	e2e_fail "the desktop entry's command is not found in /usr/games"
+version=$(PATH=$root/usr/games:$PATH timeout 10 "${command[@]}" --version) ||
+	e2e_fail "the packaged game's --version failed (status $?)"
+[ "$version" = "fieldwarden $(dpkg-deb -f "$deb" Version)" ] ||
+	e2e_fail "the packaged game says \"$version\""
+e2e_log "the unpacked package: game in /usr/games, copyright, changelog, man page, desktop entry"
 
 # Started as the desktop starts it, the game shows its window with the 48 px icon: EWMH's
 # _NET_WM_ICON is the width, the height, then one 0xAARRGGBB word a pixel.
