@@ -17,7 +17,7 @@ cc -O2 -o "$BENCH_WORK/game_plan" "$BENCH_ROOT/tests/e2e/game_plan.c"
 bench_xvfb 1280x1024
 # time() fixed, so every new game has the same mines and the plan's first click is safe.
 SEED=1700000000
-bench_start FIELDWARDEN_SCALE=1 FW_FAKE_TIME=$SEED LD_PRELOAD=$FAKE_TIME
+bench_start FIELDWARDEN_SCALE=1 FW_FAKE_TIME=$SEED LD_PRELOAD="$FAKE_TIME"
 window=$(bench_window Fieldwarden)
 sleep 0.3
 read -r wx wy height <<<"$(xdotool getwindowgeometry --shell "$window" |

@@ -8,6 +8,9 @@
  *   jitter MS RATE X Y    for MS milliseconds, RATE moves a second around (X, Y), none
  *                         more than 2 pixels away (a hand holding still on one cell)
  *   mark                  print the moment as CLOCK_REALTIME nanoseconds (as `date +%s%N`)
+ *   in WINDOW             later positions are in that X window's coordinates (a window
+ *                         manager's frame moves a window after it maps; xdotool's idea of
+ *                         where it is can be stale)
  * Every event is flushed to the server as it is made. Exits 2 on a bad step. */
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -51,13 +54,26 @@ usage(const char* why)
 {
 	fprintf(stderr, "fw_xinput: %s\n", why);
 	fprintf(stderr, "usage: fw_xinput {move X Y | down B | up B | sleep MS | "
-					"jitter MS RATE X Y | mark}...\n");
+					"jitter MS RATE X Y | mark | in WINDOW}...\n");
 	return 2;
 }
+
+static Window gIn = None;
 
 static void
 move(Display* display, long x, long y)
 {
+	if (gIn != None) {
+		int rx = 0, ry = 0;
+		Window child;
+		if (!XTranslateCoordinates(display, gIn, DefaultRootWindow(display), (int)x, (int)y, &rx,
+								   &ry, &child)) {
+			fprintf(stderr, "fw_xinput: window 0x%lx is not on the pointer's screen\n", gIn);
+			exit(1);
+		}
+		x = rx;
+		y = ry;
+	}
 	XTestFakeMotionEvent(display, -1, (int)x, (int)y, CurrentTime);
 	XFlush(display);
 }
@@ -97,8 +113,7 @@ main(int argc, char** argv)
 			i += 1;
 		} else if (strcmp(step, "jitter") == 0) {
 			if (i + 4 >= argc || !number(argv[i + 1], 0, 3600000, &a) ||
-				!number(argv[i + 2], 0, 100000, &b) ||
-				!number(argv[i + 3], -100000, 100000, &c) ||
+				!number(argv[i + 2], 0, 100000, &b) || !number(argv[i + 3], -100000, 100000, &c) ||
 				!number(argv[i + 4], -100000, 100000, &d))
 				return usage("jitter needs MS RATE X Y");
 			long long start = now_ns(CLOCK_MONOTONIC);
@@ -119,6 +134,14 @@ main(int argc, char** argv)
 				sleep_until(end);
 			}
 			i += 4;
+		} else if (strcmp(step, "in") == 0) {
+			char* end = NULL;
+			if (i + 1 >= argc)
+				return usage("in needs a window id");
+			gIn = (Window)strtoul(argv[i + 1], &end, 0);
+			if (end == argv[i + 1] || *end != '\0' || gIn == None)
+				return usage("in needs a window id");
+			i += 1;
 		} else if (strcmp(step, "mark") == 0) {
 			XSync(display, False);
 			printf("%lld\n", now_ns(CLOCK_REALTIME));

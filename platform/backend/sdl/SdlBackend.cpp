@@ -2,6 +2,7 @@
 #include "SdlBackend.h"
 
 #include "DisplayScale.h"
+#include "SdlEntry.h"
 #include "SdlInput.h"
 #include "WindowIcon.h"
 
@@ -26,68 +27,6 @@ constexpr int kArrowStep = 16;
 std::atomic<SdlBackend*> gRunning{nullptr};
 
 } // namespace
-
-struct SdlBackend::Entry {
-	// Guarded by fMutex.
-	WindowPeer* peer = nullptr; // null once the window is destroyed
-	bool wantShown = false;
-	bool showChanged = false;
-	bool changed = false;
-	bool damaged = false;
-	bool raise = false;
-
-	// Main thread only.
-	SDL_Window* window = nullptr;
-	Uint32 id = 0;
-	bool visible = false;
-	int width = 0; // the surface size the SDL window was made for
-	int height = 0;
-	int left = 0;
-	int top = 0;
-	std::string title;
-	unsigned icon = 0;
-	bool presentPending = false;
-	bool fullPending = false;
-	Clock::time_point lastPresent{};
-	// A scroll asked for and not yet carried out by the window thread.
-	int askedFromX = -1;
-	int askedFromY = -1;
-	int askedX = 0;
-	int askedY = 0;
-};
-
-// Marks the main thread as using a peer, so that window_destroyed() waits; empty when
-// the peer is already gone. Never nested.
-class SdlBackend::PeerUse {
-public:
-	PeerUse(SdlBackend& backend, Entry& entry) : fBackend(backend)
-	{
-		std::lock_guard<std::mutex> lock(backend.fMutex);
-		fPeer = entry.peer;
-		if (fPeer != nullptr)
-			backend.fBusy = fPeer;
-	}
-	~PeerUse()
-	{
-		if (fPeer == nullptr)
-			return;
-		{
-			std::lock_guard<std::mutex> lock(fBackend.fMutex);
-			fBackend.fBusy = nullptr;
-		}
-		fBackend.fIdle.notify_all();
-	}
-	PeerUse(const PeerUse&) = delete;
-	PeerUse& operator=(const PeerUse&) = delete;
-
-	explicit operator bool() const { return fPeer != nullptr; }
-	WindowPeer* operator->() const { return fPeer; }
-	WindowPeer& operator*() const { return *fPeer; }
-
-private:
-	SdlBackend& fBackend;
-	WindowPeer* fPeer;
-};
 
 SdlBackend::SdlBackend() = default;
 
@@ -644,7 +583,9 @@ SdlBackend::pump(int64_t timeoutUs)
 	for (;;) {
 		apply_requests();
 		present_due();
-		Clock::time_point until = std::min(deadline, next_present());
+		if (Clock::now() >= fReconcileAt)
+			reconcile_buttons();
+		Clock::time_point until = std::min({deadline, next_present(), fReconcileAt});
 		int waitMs = -1;
 		if (until != Clock::time_point::max()) {
 			auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
@@ -746,6 +687,10 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 			peer->deliver_activated(active);
 		break;
 	}
+	case SDL_WINDOWEVENT_ENTER:
+	case SDL_WINDOWEVENT_LEAVE:
+		pointer_crossed();
+		break;
 	case SDL_WINDOWEVENT_EXPOSED:
 	case SDL_WINDOWEVENT_SIZE_CHANGED:
 		e->fullPending = true;
@@ -754,50 +699,6 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 	default:
 		break;
 	}
-}
-
-void
-SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
-{
-	uint32_t bit = button_bit(event.button);
-	if (bit == 0)
-		return;
-	bool down = event.type == SDL_MOUSEBUTTONDOWN;
-	if (down)
-		fButtons |= bit;
-	else
-		fButtons &= ~bit;
-	Entry* e = entry_for_id(event.windowID);
-	if (e == nullptr)
-		return;
-	PeerUse peer(*this, *e);
-	if (!peer)
-		return;
-	int scale = fScale.load();
-	int x = unscale(event.x, scale) + peer->viewport_x();
-	int y = unscale(event.y, scale) + peer->viewport_y();
-	uint32_t modifiers = kit_modifiers(SDL_GetModState());
-	if (down)
-		peer->deliver_mouse_down(x, y, fButtons, modifiers, event.clicks);
-	else
-		peer->deliver_mouse_up(x, y, fButtons, modifiers);
-}
-
-void
-SdlBackend::flush_motion()
-{
-	if (!fMotionPending)
-		return;
-	fMotionPending = false;
-	Entry* e = entry_for_id(fMotion.windowID);
-	if (e == nullptr)
-		return;
-	PeerUse peer(*this, *e);
-	if (!peer)
-		return;
-	int scale = fScale.load();
-	peer->deliver_mouse_moved(unscale(fMotion.x, scale) + peer->viewport_x(),
-							  unscale(fMotion.y, scale) + peer->viewport_y(), fButtons);
 }
 
 void

@@ -88,6 +88,10 @@ private:
 	bool handle(const SDL_Event& event);
 	void handle_window_event(const SDL_WindowEvent& event);
 	void handle_button(const SDL_MouseButtonEvent& event);
+	void pointer_in(const Entry& entry, WindowPeer& peer, int* x, int* y);
+	void reconcile_buttons();
+	void deliver_from_server(Uint32 windowID, bool down);
+	void pointer_crossed();
 	void flush_motion();
 	void handle_wheel(const SDL_MouseWheelEvent& event);
 	void handle_key(const SDL_KeyboardEvent& event);
@@ -122,7 +126,11 @@ private:
 	SDL_Rect fUsable{0, 0, 1920, 1080}; // display pixels
 	std::map<Uint32, Entry*> fById;
 	Clock::duration fFrame = std::chrono::microseconds(16667);
-	uint32_t fButtons = 0; // from the button events: SDL_GetMouseState runs ahead of them
+	uint32_t fButtons = 0;     // from the button events: SDL_GetMouseState runs ahead of them
+	Uint32 fPressWindow = 0;   // the window that got the first button of the press
+	uint32_t fLostButtons = 0; // held in fButtons, up on the server at the last check
+	uint32_t fSdlStale = 0;    // released here, still held in SDL's own state
+	Clock::time_point fReconcileAt = Clock::time_point::max();
 	// A Ctrl/Alt key-down, kept until its text event (if any) has been seen.
 	struct Key {
 		Uint32 windowID = 0;

@@ -1,0 +1,164 @@
+// The SDL backend's pointer: presses, releases and moves to their windows, and the button
+// mask kept true to the X server's even when SDL loses a release.
+#include "SdlEntry.h"
+#include "SdlInput.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// How often the mask is compared with the server's while a button is held. A release
+// missing at two checks in a row, with no button event between them, was lost: one check
+// alone could race a release that is still on its way through SDL's queue.
+constexpr auto kReconcileEvery = std::chrono::milliseconds(20);
+
+} // namespace
+
+void
+SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
+{
+	uint32_t bit = button_bit(event.button);
+	if (bit == 0)
+		return;
+	bool down = event.type == SDL_MOUSEBUTTONDOWN;
+	// A release that SDL lost leaves the button held in SDL's own state, so SDL swallows
+	// the next press of it and reports only its release: the press comes first here.
+	if (!down && (fSdlStale & bit)) {
+		fSdlStale &= ~bit;
+		if (!(fButtons & bit)) {
+			SDL_MouseButtonEvent press = event;
+			press.type = SDL_MOUSEBUTTONDOWN;
+			press.clicks = 1;
+			handle_button(press);
+		}
+	}
+	if (down && fButtons == 0 && event.windowID != 0)
+		fPressWindow = event.windowID;
+	if (down)
+		fButtons |= bit;
+	else
+		fButtons &= ~bit;
+	fLostButtons = 0;
+	fReconcileAt =
+		(fButtons | fSdlStale) != 0 ? Clock::now() + kReconcileEvery : Clock::time_point::max();
+
+	// A release outside every window comes with no window (SDL dropped the pointer's
+	// focus when it left): it belongs to the window that got the press.
+	Entry* e = entry_for_id(event.windowID);
+	if (e == nullptr && !down)
+		e = entry_for_id(fPressWindow);
+	if (e == nullptr)
+		return;
+	PeerUse peer(*this, *e);
+	if (!peer)
+		return;
+	int scale = fScale.load();
+	int x = unscale(event.x, scale) + peer->viewport_x();
+	int y = unscale(event.y, scale) + peer->viewport_y();
+	if (e->id != event.windowID)
+		pointer_in(*e, *peer, &x, &y);
+	uint32_t modifiers = kit_modifiers(SDL_GetModState());
+	if (down)
+		peer->deliver_mouse_down(x, y, fButtons, modifiers, event.clicks);
+	else
+		peer->deliver_mouse_up(x, y, fButtons, modifiers);
+}
+
+// The pointer's position in the entry's window coordinates, from the server.
+void
+SdlBackend::pointer_in(const Entry& e, WindowPeer& peer, int* x, int* y)
+{
+	int gx = 0, gy = 0, wx = 0, wy = 0;
+	SDL_GetGlobalMouseState(&gx, &gy);
+	SDL_GetWindowPosition(e.window, &wx, &wy);
+	int scale = fScale.load();
+	*x = unscale(gx - wx, scale) + peer.viewport_x();
+	*y = unscale(gy - wy, scale) + peer.viewport_y();
+}
+
+// SDL delivers no release at all for a right or middle press dragged out of the window,
+// back in and out again, released outside (SDL 2.26 without mouse capture): the mask
+// would keep the button for ever and a press that the window follows would never end.
+// And SDL, still holding the button itself, swallows its next press: that press is read
+// from the server too.
+void
+SdlBackend::reconcile_buttons()
+{
+	fReconcileAt = Clock::time_point::max();
+	if ((fButtons | fSdlStale) == 0)
+		return;
+	Uint32 server = SDL_GetGlobalMouseState(nullptr, nullptr);
+	uint32_t held = 0;
+	for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT}) {
+		if (server & SDL_BUTTON(button))
+			held |= button_bit(button);
+	}
+	uint32_t missing = fButtons & ~held;
+	uint32_t lost = missing & fLostButtons;
+	fLostButtons = missing & ~lost;
+	uint32_t swallowed = fSdlStale & held & ~fButtons;
+	if (lost != 0) {
+		fButtons &= ~lost;
+		fSdlStale |= lost;
+		deliver_from_server(fPressWindow, false);
+	}
+	if (swallowed != 0) {
+		SDL_Window* under = SDL_GetMouseFocus();
+		Uint32 id = under != nullptr ? SDL_GetWindowID(under) : 0;
+		if (id != 0) {
+			if (fButtons == 0)
+				fPressWindow = id;
+			fButtons |= swallowed;
+			deliver_from_server(id, true);
+		}
+	}
+	if ((fButtons | fSdlStale) != 0)
+		fReconcileAt = Clock::now() + kReconcileEvery;
+}
+
+// A press or release that SDL never reported, where the server has the pointer now.
+void
+SdlBackend::deliver_from_server(Uint32 windowID, bool down)
+{
+	Entry* e = entry_for_id(windowID);
+	if (e == nullptr)
+		return;
+	PeerUse peer(*this, *e);
+	if (!peer)
+		return;
+	int x = 0, y = 0;
+	pointer_in(*e, *peer, &x, &y);
+	uint32_t modifiers = kit_modifiers(SDL_GetModState());
+	if (down)
+		peer->deliver_mouse_down(x, y, fButtons, modifiers, 1);
+	else
+		peer->deliver_mouse_up(x, y, fButtons, modifiers);
+}
+
+// The pointer left or entered a window while a button is held: the moment a lost release
+// shows, so look at once rather than at the next check.
+void
+SdlBackend::pointer_crossed()
+{
+	if (fButtons != 0)
+		fReconcileAt = Clock::now();
+}
+
+void
+SdlBackend::flush_motion()
+{
+	if (!fMotionPending)
+		return;
+	fMotionPending = false;
+	Entry* e = entry_for_id(fMotion.windowID);
+	if (e == nullptr)
+		return;
+	PeerUse peer(*this, *e);
+	if (!peer)
+		return;
+	int scale = fScale.load();
+	peer->deliver_mouse_moved(unscale(fMotion.x, scale) + peer->viewport_x(),
+							  unscale(fMotion.y, scale) + peer->viewport_y(), fButtons);
+}
+
+} // namespace platform::sdl
