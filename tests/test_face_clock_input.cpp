@@ -8,6 +8,7 @@
 #include <Message.h>
 
 #include <atomic>
+#include <tuple>
 
 namespace test = platform::test;
 
@@ -452,6 +453,102 @@ INSTANTIATE_TEST_SUITE_P(
 			[](int i) { return i % 3 == 0 ? BPoint(150, 30) : BoardFixture::CellPoint(i % 5, 2); },
 			-1, -1}),
 	[](const ::testing::TestParamInfo<QueuedMovesCase>& info) { return info.param.name; });
+
+// Input no hand makes: storms of moves to anywhere, every button in any order, releases of
+// buttons never pressed. A press acts once or not at all, never off the board, and the
+// window answers afterwards. Events are queued together, then the clock runs.
+struct OddInputCase {
+	const char* name;
+	std::vector<std::tuple<char, BPoint, uint32>> events; // 'd'own, 'u'p or 'm'ove
+	int storm;                                            // wild moves queued after the first event
+	const char* board; // what becomes of (1, 0), (2, 1) and (3, 3): '#', 'o' or 'F'
+};
+
+void
+PrintTo(const OddInputCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
+
+class OddInput : public Play, public ::testing::WithParamInterface<OddInputCase> {};
+
+TEST_P(OddInput, ActsOnceOrNotAtAllAndTheWindowAnswers)
+{
+	const OddInputCase& c = GetParam();
+	StartWith(LEVEL_CUSTOM, kPlayBoard);
+	ASSERT_TRUE(fWindow->Lock());
+	fView->ToggleFlag(0, 0);
+	fWindow->Unlock();
+	bool first = true;
+	for (const auto& [kind, at, buttons] : c.events) {
+		if (kind == 'd')
+			test::mouse_down(fWindow, at, buttons);
+		else if (kind == 'u')
+			test::mouse_up(fWindow, at, buttons);
+		else
+			test::mouse_move(fWindow, at);
+		for (int i = 0; first && i < c.storm; i++) {
+			const BPoint wild[] = {BPoint(-40000, 7), BPoint(9, 1e6), BPoint(-1, -1),
+								   BPoint(151, 194),  BPoint(12, 55), BPoint(1e9, -1e9)};
+			test::mouse_move(fWindow, wild[i % 6]);
+		}
+		first = false;
+	}
+	test::advance(10 * kPoll);
+	std::string got;
+	for (auto [x, y] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 3}}) {
+		int8 state = Probe().State(x, y);
+		got += state == CELL_COVERED ? '#' : state == CELL_FLAGGED ? 'F' : 'o';
+	}
+	EXPECT_EQ(got, c.board);
+	EXPECT_TRUE(ShowsFace(0));
+	Click(7, 7, kRight);
+	EXPECT_EQ(Probe().State(7, 7), CELL_FLAGGED);
+}
+
+const uint32 kMiddle = B_TERTIARY_MOUSE_BUTTON;
+const BPoint kNumber = BoardFixture::CellPoint(1, 1);
+const BPoint kCell = BoardFixture::CellPoint(3, 3);
+
+INSTANTIATE_TEST_SUITE_P(
+	Input, OddInput,
+	::testing::Values(
+		OddInputCase{"AllThreeLeftFirst",
+					 {{'d', kNumber, kLeft},
+					  {'d', kNumber, kLeft | kMiddle},
+					  {'d', kNumber, kLeft | kMiddle | kRight},
+					  {'u', kNumber, kMiddle | kRight},
+					  {'u', kNumber, kRight},
+					  {'u', kNumber, 0}},
+					 0,
+					 "ooo"},
+		OddInputCase{"AllThreeRightFirstReleasedInTheOrderPressed",
+					 {{'d', kNumber, kRight},
+					  {'d', kNumber, kRight | kMiddle},
+					  {'d', kNumber, kRight | kMiddle | kLeft},
+					  {'u', kNumber, kMiddle | kLeft},
+					  {'u', kNumber, kLeft},
+					  {'u', kNumber, 0}},
+					 0,
+					 "ooo"},
+		OddInputCase{"ReleaseOfNothingPressed", {{'u', kCell, 0}, {'u', kCell, kLeft}}, 0, "###"},
+		OddInputCase{"ReleaseOfAButtonNeverPressedDuringAFlag",
+					 {{'d', kCell, kRight}, {'u', kCell, kRight}, {'u', kCell, 0}},
+					 0,
+					 "##F"},
+		OddInputCase{"StormThenReleaseOnTheCell",
+					 {{'d', kCell, kRight}, {'m', kCell, kRight}, {'u', kCell, 0}},
+					 10000,
+					 "##F"},
+		OddInputCase{"StormEndingOffTheBoard",
+					 {{'d', kCell, kLeft}, {'m', BPoint(-3, 400), kLeft}, {'u', kCell, 0}},
+					 10000,
+					 "###"},
+		OddInputCase{"TwoPressesWithNoReleaseBetween",
+					 {{'d', kCell, kRight}, {'d', kCell, kRight}, {'u', kCell, 0}},
+					 0,
+					 "##F"}),
+	[](const ::testing::TestParamInfo<OddInputCase>& info) { return info.param.name; });
 
 TEST_F(Play, PrimaryOnAFlagShowsNoPressAndStartsTheClock)
 {
