@@ -487,6 +487,66 @@ INSTANTIATE_TEST_SUITE_P(Answers, MainWindowClear,
 							 return info.param.name;
 						 });
 
+// A tick draws the time counter at once, from the clock's thread: it may paint only where the
+// counter can be seen, never over an open menu or over the face button, which lies on the
+// counter where the board is narrow.
+struct CoverCase {
+	const char* name;
+	int32 columns;
+	bool menu; // the "Game" menu open, else the face button covers the counter
+};
+
+std::ostream&
+operator<<(std::ostream& out, const CoverCase& c)
+{
+	return out << c.name;
+}
+
+class MainWindowTick : public MainWindow, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(MainWindowTick, NeverPaintsOverWhatCoversTheTimeCounter)
+{
+	const CoverCase& c = GetParam();
+	if (c.columns != 8) {
+		BMessage apply(MSG_CUSTOM_APPLY);
+		apply.AddInt32("Width", c.columns);
+		apply.AddInt32("Height", 8);
+		apply.AddInt32("Mines", 1);
+		fWindow->PostMessage(&apply);
+		test::settle();
+	}
+	MineView* view = fWindow->View();
+	ASSERT_TRUE(fWindow->Lock());
+	view->StartClock();
+	fWindow->Unlock();
+	test::settle();
+	if (c.menu)
+		test::click(fWindow, MenuPoint(fBar, 0));
+
+	BView* cover = c.menu ? static_cast<BView*>(fBar->ItemAt(0)->Submenu()) : Probe().FaceButton();
+	ASSERT_TRUE(fWindow->Lock());
+	DigitView* counter = view->TimeCounter();
+	BRect shared =
+		cover->ConvertToWindow(cover->Bounds()) & counter->ConvertToWindow(counter->Bounds());
+	fWindow->Unlock();
+	ASSERT_TRUE(shared.IsValid());
+	int left = int(shared.left);
+	int top = int(shared.top);
+	fwtest::Image before =
+		fwtest::Capture(fWindow, left, top, int(shared.Width()) + 1, int(shared.Height()) + 1);
+
+	test::advance(1000000);
+	EXPECT_EQ(Probe().Time(), 2);
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, left, top, before, c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Covered, MainWindowTick,
+						 ::testing::Values(CoverCase{"AnOpenMenu", 8, true},
+										   CoverCase{"TheFaceOnAOneColumnBoard", 1, false}),
+						 [](const ::testing::TestParamInfo<CoverCase>& info) {
+							 return info.param.name;
+						 });
+
 // Quitting ends the application's loop the same way for the menu item, its shortcut and
 // the close box.
 class MainWindowQuit : public MainWindow, public ::testing::WithParamInterface<const char*> {};
