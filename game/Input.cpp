@@ -101,6 +101,10 @@ MineView::MouseDown(BPoint where)
 		while (cell.Contains(point) && buttons != 0 && pressButtons == shown) {
 			snooze(20000);
 			query();
+			// A move within the cell changes nothing: a press or release queued behind it
+			// is taken now rather than a poll later.
+			if (cell.Contains(point) && buttons != 0 && pressButtons == shown)
+				query();
 		}
 		_ShowPressed(shown, x, y, false);
 	}
