@@ -3,6 +3,7 @@
 #include "Pixels.h"
 
 #include <Alert.h>
+#include <AppDefs.h>
 #include <Application.h>
 #include <Button.h>
 #include <Headless.h>
@@ -182,6 +183,29 @@ TEST_F(ControlsAlert, DrawsTheSymbolOfItsType)
 		test::key(alert, "\n");
 		Answer(&call);
 	}
+}
+
+// The quit broadcast reaches an alert as soon as it exists: answered and deleted on its own
+// thread before Go() goes on from Show(), Go() must not touch it again (ASan).
+TEST_F(ControlsAlert, AnAlertAnsweredBeforeGoGoesOnIsNotTouchedAgain)
+{
+	static std::atomic<bool> gone{false};
+	struct AnsweredAtOnce : BAlert {
+		AnsweredAtOnce() : BAlert("", kQuestion, "Cancel", "Clear") {}
+		~AnsweredAtOnce() override { gone = true; }
+		void Show() override
+		{
+			BAlert::Show();
+			// The alert's thread runs its queue to the end, this one waits.
+			test::settle();
+			EXPECT_TRUE(gone.load());
+		}
+	};
+	auto* alert = new AnsweredAtOnce();
+	alert->SetShortcut(0, B_ESCAPE);
+	alert->PostMessage(B_QUIT_REQUESTED);
+	EXPECT_EQ(alert->Go(), 0) << "closed without a button: the Escape button";
+	EXPECT_EQ(fApp.CountWindows(), 0);
 }
 
 // A window that asks a question from its own thread, and counts the messages it handles.

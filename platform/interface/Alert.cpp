@@ -21,6 +21,7 @@ namespace sched = platform::sched;
 namespace {
 
 constexpr uint32 kMsgChosen = four_cc('_', 'A', 'L', 'B');
+constexpr uint32 kMsgActivate = four_cc('_', 'A', 'L', 'A');
 
 constexpr float kMargin = 12;
 constexpr float kIconSize = 32;
@@ -304,8 +305,10 @@ BAlert::Go()
 		return -1; // the alert's own thread would wait for itself
 	std::shared_ptr<Private::Answer> answer = fPrivate->answer;
 	std::shared_ptr<platform::LooperState> state = _State();
+	// Once shown, the alert may be answered and deleted on its own thread at any moment (the
+	// application quitting): it raises itself there, and this thread never touches it again.
+	PostMessage(kMsgActivate);
 	Show();
-	Activate();
 	// The alert deletes itself on its own thread once answered; wait until it has.
 	std::unique_lock<std::mutex> lock(sched::mutex());
 	std::function<bool()> finished = [&] { return answer->done && !state->alive; };
@@ -320,6 +323,10 @@ BAlert::MessageReceived(BMessage* message)
 		int32 index = -1;
 		message->FindInt32("index", &index);
 		fPrivate->Choose(this, index);
+		return;
+	}
+	if (message->what == kMsgActivate) {
+		Activate();
 		return;
 	}
 	BWindow::MessageReceived(message);
