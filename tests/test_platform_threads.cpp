@@ -212,6 +212,31 @@ TEST_F(PlatformThreads, LockingAQuitWindowFailsAndMessengersGoQuiet)
 	EXPECT_EQ(fApp.CountWindows(), 0);
 }
 
+// A window made after another has quit must not be taken for it: were it given the same
+// address, a Lock() through the old pointer would lock the new window.
+TEST_F(PlatformThreads, AStalePointerNeverLocksAWindowMadeAfterIt)
+{
+	int reused = 0, locked = 0;
+	for (int cycle = 0; cycle < 200; cycle++) {
+		auto* old = new RecordingWindow();
+		old->Show();
+		old->PostMessage(B_QUIT_REQUESTED);
+		test::settle();
+		auto* next = new RecordingWindow();
+		next->Show();
+		reused += next == old;
+		if (old->Lock()) {
+			locked++;
+			old->Unlock();
+		}
+		ASSERT_TRUE(next->Lock());
+		next->Quit();
+		test::settle();
+	}
+	EXPECT_EQ(reused, 0);
+	EXPECT_EQ(locked, 0);
+}
+
 TEST_F(PlatformThreads, CloseBoxAsksTheWindowAndTrueDeletesIt)
 {
 	struct Stubborn : BWindow {

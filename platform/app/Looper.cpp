@@ -1,5 +1,6 @@
 // BLooper: a message queue served by one thread, and a recursive lock that outlives the
 // object so that a stale pointer can be checked without touching freed memory.
+#include "LooperMemory.h"
 #include "LooperState.h"
 
 #include "../backend/Backend.h"
@@ -55,6 +56,18 @@ BLooper::BLooper(const char* name) : BHandler(name), fState(std::make_shared<Loo
 	std::lock_guard<std::mutex> lock(sched::mutex());
 	platform::gLoopers[this] = fState;
 	BHandler::fLooper = this;
+}
+
+void*
+BLooper::operator new(size_t size)
+{
+	return platform::looper_memory::allocate(size);
+}
+
+void
+BLooper::operator delete(void* block, size_t size)
+{
+	platform::looper_memory::release(block, size);
 }
 
 BLooper::~BLooper()

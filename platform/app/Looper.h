@@ -17,6 +17,11 @@ public:
 	explicit BLooper(const char* name = nullptr);
 	virtual ~BLooper();
 
+	// A looper's address is never given to another looper, so that Lock() through a pointer
+	// to one that has quit fails however many loopers come after it.
+	static void* operator new(size_t size);
+	static void operator delete(void* block, size_t size);
+
 	// Starts the looper's own thread. Returns its id.
 	virtual thread_id Run();
 	// Ends the loop and deletes the looper. From the looper's own thread the object is
