@@ -2,6 +2,7 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <Headless.h>
+#include <OS.h>
 #include <Picture.h>
 #include <View.h>
 #include <Window.h>
@@ -203,6 +204,33 @@ TEST_F(PlatformDrawing, DrawIsClippedToTheUpdateRectangle)
 	EXPECT_EQ(At(10 + 7, 20 + 8).green, 200);
 	EXPECT_EQ(At(10 + 8, 20 + 8).blue, 255) << "outside the update rectangle";
 	EXPECT_EQ(At(10 + 5, 20 + 9).blue, 255);
+}
+
+// The backend reads a window while its thread draws: an update pass reaches it whole or
+// not at all, while drawing outside a pass reaches it at once.
+TEST_F(PlatformDrawing, AnUpdatePassIsShownOnlyWhenItEnds)
+{
+	fView->fDraw = [](BView* v) {
+		v->SetHighColor(200, 0, 0);
+		v->FillRect(BRect(0, 0, 24, 49));
+		snooze(1000000); // held half way, on the virtual clock
+		v->FillRect(BRect(25, 0, 49, 49));
+	};
+	ASSERT_TRUE(fWindow->Lock());
+	fView->Invalidate();
+	fWindow->Unlock();
+	test::settle();
+	EXPECT_EQ(describe(At(10, 20)), describe(make_color(0, 0, 255)));
+	EXPECT_EQ(describe(At(59, 69)), describe(make_color(0, 0, 255)));
+	test::advance(1000000);
+	EXPECT_EQ(describe(At(10, 20)), describe(make_color(200, 0, 0)));
+	EXPECT_EQ(describe(At(59, 69)), describe(make_color(200, 0, 0)));
+
+	Direct([](BView* v) {
+		v->SetHighColor(0, 100, 0);
+		v->FillRect(BRect(0, 0, 0, 0));
+		EXPECT_EQ(describe(test::pixel(v->Window(), 10, 20)), describe(make_color(0, 100, 0)));
+	});
 }
 
 TEST_F(PlatformDrawing, TransparentViewColourMeansNoErase)

@@ -92,6 +92,9 @@ WindowImpl::update_viewport()
 		if (w != fSurface.width || h != fSurface.height) {
 			fPixels.assign(size_t(w) * h, render::rgb(216, 216, 216));
 			fSurface = {fPixels.data(), w, h, w};
+			fFrontPixels = fPixels;
+			fFront = {fFrontPixels.data(), w, h, w};
+			fPassDamage = {};
 		}
 		fViewX = std::clamp(fViewX.load(), 0, cw - w);
 		fViewY = std::clamp(fViewY.load(), 0, ch - h);
@@ -122,9 +125,28 @@ WindowImpl::set_viewport_origin(int x, int y)
 bool
 WindowImpl::add_damage_locked(render::IRect surfaceRect)
 {
+	surfaceRect = surfaceRect.intersect(fSurface.bounds());
+	if (fInPass) {
+		fPassDamage = fPassDamage.unite(surfaceRect);
+		return false;
+	}
+	_ToFront(surfaceRect);
 	bool wasEmpty = fDamage.empty();
-	fDamage = fDamage.unite(surfaceRect.intersect(fSurface.bounds()));
+	fDamage = fDamage.unite(surfaceRect);
 	return wasEmpty && !fDamage.empty();
+}
+
+// With the surface mutex held.
+void
+WindowImpl::_ToFront(render::IRect rect)
+{
+	if (rect.empty())
+		return;
+	size_t width = size_t(rect.width());
+	for (int y = rect.top; y <= rect.bottom; y++) {
+		const render::pixel* from = fSurface.pixels + size_t(y) * fSurface.stride + rect.left;
+		std::copy(from, from + width, fFront.pixels + size_t(y) * fFront.stride + rect.left);
+	}
 }
 
 render::IRect
@@ -155,8 +177,23 @@ WindowImpl::run_updates()
 	render::IRect region = fInvalid.intersect(viewport());
 	fInvalid = {};
 	fUpdatePosted = false;
-	if (!region.empty() && fTopView != nullptr)
-		_Draw(fTopView, region);
+	if (region.empty() || fTopView == nullptr)
+		return;
+	{
+		std::lock_guard<std::mutex> lock(fSurfaceMutex);
+		fInPass = true;
+	}
+	_Draw(fTopView, region);
+	bool tell;
+	{
+		std::lock_guard<std::mutex> lock(fSurfaceMutex);
+		fInPass = false;
+		render::IRect drawn = fPassDamage;
+		fPassDamage = {};
+		tell = !drawn.empty() && add_damage_locked(drawn);
+	}
+	if (tell)
+		backend().window_damaged(this);
 }
 
 void

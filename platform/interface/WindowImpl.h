@@ -103,7 +103,9 @@ public:
 	void deliver_activated(bool active) override;
 	void scroll_to(int x, int y) override;
 	std::mutex& surface_mutex() override { return fSurfaceMutex; }
-	render::Surface surface() override { return fSurface; }
+	// What the backend shows: the front copy, which an update pass reaches only when it
+	// ends.
+	render::Surface surface() override { return fFront; }
 	render::IRect take_damage() override;
 	int content_width() const override;
 	int content_height() const override;
@@ -125,6 +127,7 @@ public:
 
 private:
 	void _Draw(BView* view, render::IRect region);
+	void _ToFront(render::IRect rect);
 	BView* _ViewAt(BView* view, BPoint where);
 
 	BWindow* fWindow;
@@ -135,10 +138,17 @@ private:
 	BView* fFocus = nullptr;
 	BView* fLastMouseView = nullptr;
 
-	mutable std::mutex fSurfaceMutex; // guards fPixels, fSurface's contents and fDamage
+	// Views draw into fSurface; the backend reads fFront. Drawing outside an update pass
+	// reaches the front at once, a pass's drawing when the pass ends, so no present ever
+	// shows half a pass (a board scrolled half way, say).
+	mutable std::mutex fSurfaceMutex; // guards both surfaces' pixels and the damage
 	std::vector<render::pixel> fPixels;
 	render::Surface fSurface;
-	render::IRect fDamage;
+	std::vector<render::pixel> fFrontPixels;
+	render::Surface fFront;
+	render::IRect fDamage;     // on the front, not yet taken by the backend
+	render::IRect fPassDamage; // drawn by the pass in progress, not yet on the front
+	bool fInPass = false;
 	std::atomic<int> fViewX{0};
 	std::atomic<int> fViewY{0};
 	std::atomic<int> fContentW{0};

@@ -497,6 +497,8 @@ SdlBackend::change(Entry& e)
 void
 SdlBackend::present(Entry& e)
 {
+	// Frames are paced from their start, so copying a large part does not stretch them.
+	Clock::time_point start = Clock::now();
 	e.presentPending = false;
 	if (e.window == nullptr || !e.visible)
 		return;
@@ -542,7 +544,7 @@ SdlBackend::present(Entry& e)
 	SDL_Rect all{0, 0, target->w, target->h};
 	if (SDL_IntersectRect(&shown, &all, &shown))
 		SDL_UpdateWindowSurfaceRects(e.window, &shown, 1);
-	e.lastPresent = Clock::now();
+	e.lastPresent = start;
 }
 
 // At most one present per window and display frame; the rest waits for the next frame.
