@@ -452,43 +452,45 @@ TEST_F(BoardFixture, LargestBoardFullOfMines)
 
 TEST_F(BoardFixture, LargestBoardWithOneMineFloodsAtOnce)
 {
-	Start(LEVEL_CUSTOM, 999, 999, 1);
-	ASSERT_TRUE(fWindow->Lock());
-	BoardProbe probe = Probe();
-	int32 mineX = -1;
-	int32 mineY = -1;
-	for (int32 x = 0; x < 999; x++) {
-		for (int32 y = 0; y < 999; y++) {
-			if (probe.Field(x, y) == -1) {
-				mineX = x;
-				mineY = y;
+	// The mine is placed by hand: one beside or diagonal to a corner would leave that
+	// corner a number with no empty neighbour, which the flood rightly leaves covered.
+	struct {
+		int32 x, y;
+	} places[] = {{500, 500}, {0, 421}, {998, 0}, {2, 996}};
+	for (const auto& place : places) {
+		SCOPED_TRACE("mine at " + std::to_string(place.x) + ", " + std::to_string(place.y));
+		std::vector<std::string> rows(999, std::string(999, '.'));
+		rows[size_t(place.y)][size_t(place.x)] = '*';
+		if (fWindow == nullptr)
+			StartWith(LEVEL_CUSTOM, rows);
+		else
+			Probe().Setup(LEVEL_CUSTOM, rows);
+		ASSERT_TRUE(fWindow->Lock());
+		BoardProbe probe = Probe();
+		// A corner away from the mine has no mined neighbour.
+		int32 startX = place.x < 500 ? 998 : 0;
+		int32 startY = place.y < 500 ? 998 : 0;
+		fView->Uncover(startX, startY);
+
+		EXPECT_TRUE(probe.GameOver());
+		EXPECT_EQ(Face(), probe.FaceWin());
+		EXPECT_EQ(probe.Covered(), 1);
+		EXPECT_EQ(probe.MineCount(), 0);
+		EXPECT_EQ(probe.State(place.x, place.y), CELL_FLAGGED);
+		int32 uncovered = 0;
+		int32 ones = 0;
+		for (int32 x = 0; x < 999; x++) {
+			for (int32 y = 0; y < 999; y++) {
+				uncovered += probe.State(x, y) == CELL_UNCOVERED;
+				ones += probe.Field(x, y) == 1;
 			}
 		}
+		EXPECT_EQ(uncovered, 998000);
+		bool edgeX = place.x == 0 || place.x == 998;
+		bool edgeY = place.y == 0 || place.y == 998;
+		EXPECT_EQ(ones, (edgeX ? 2 : 3) * (edgeY ? 2 : 3) - 1);
+		fWindow->Unlock();
 	}
-	ASSERT_GE(mineX, 0);
-	// A corner away from the mine has no mined neighbour.
-	int32 startX = mineX < 500 ? 998 : 0;
-	int32 startY = mineY < 500 ? 998 : 0;
-	fView->Uncover(startX, startY);
-
-	EXPECT_TRUE(probe.GameOver());
-	EXPECT_EQ(Face(), probe.FaceWin());
-	EXPECT_EQ(probe.Covered(), 1);
-	EXPECT_EQ(probe.MineCount(), 0);
-	EXPECT_EQ(probe.State(mineX, mineY), CELL_FLAGGED);
-	int32 uncovered = 0;
-	int32 ones = 0;
-	for (int32 x = 0; x < 999; x++) {
-		for (int32 y = 0; y < 999; y++) {
-			uncovered += probe.State(x, y) == CELL_UNCOVERED;
-			ones += probe.Field(x, y) == 1;
-		}
-	}
-	EXPECT_EQ(uncovered, 998000);
-	bool edgeX = mineX == 0 || mineX == 998;
-	bool edgeY = mineY == 0 || mineY == 998;
-	EXPECT_EQ(ones, (edgeX ? 2 : 3) * (edgeY ? 2 : 3) - 1);
-	fWindow->Unlock();
 }
 
 } // namespace

@@ -50,6 +50,10 @@ protected:
 	{
 		if (HSWindow* window = gHSWindow.load())
 			test::close_box(window);
+		// The table's save would make the folder again after it is removed.
+		::testing::internal::CaptureStdout();
+		fTable.reset();
+		::testing::internal::GetCapturedStdout();
 		fs::remove_all(fRoot);
 	}
 
