@@ -236,6 +236,51 @@ TEST_F(ControlsText, CopyCutAndPasteGoThroughTheClipboard)
 	EXPECT_EQ(Text(0), "abca12");
 }
 
+TEST_F(ControlsText, AFieldHoldsAtMost4096BytesCutAtACharacter)
+{
+	const std::string sevens(2 << 20, '7');
+	std::string accents;
+	for (int i = 0; i < 3000; i++)
+		accents += "\xc3\xa9";
+	struct Case {
+		const char* name;
+		const char* start;
+		const std::string* clip;
+		std::vector<Key> keys; // before the paste
+		std::string expected;
+	};
+	const std::vector<Case> cases = {
+		{"TwoMegabytesAfterText", "12", &sevens, {}, "12" + sevens.substr(0, 4094)},
+		// 4,095 bytes and not half of the next two-byte character.
+		{"TwoByteCharacters", "a", &accents, {}, "a" + accents.substr(0, 4094)},
+		{"OverTheSelection", "123", &sevens, {kShiftLeft}, "12" + sevens.substr(0, 4094)},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Start(c.start);
+		for (const Key& key : c.keys)
+			Press(key);
+		platform::backend().set_clipboard_text(*c.clip);
+		Press({"v", B_COMMAND_KEY});
+		std::string text = Text(0);
+		EXPECT_EQ(text.size(), c.expected.size());
+		EXPECT_TRUE(text == c.expected) << "the text begins \"" << text.substr(0, 8) << "\"";
+		EXPECT_EQ(Selection(0), std::make_pair(int32(c.expected.size()), int32(c.expected.size())));
+	}
+
+	// A full field takes no more typing; what is selected can still be typed over.
+	test::type_text(fWindow, "8");
+	EXPECT_TRUE(Text(0) == "12" + sevens.substr(0, 4094));
+	Press(kShiftLeft);
+	test::type_text(fWindow, "8");
+	EXPECT_TRUE(Text(0) == "12" + sevens.substr(0, 4093) + "8");
+
+	ASSERT_TRUE(fWindow->Lock());
+	fControls[1]->SetText(sevens.c_str());
+	fWindow->Unlock();
+	EXPECT_EQ(Text(1).size(), 4096u);
+}
+
 TEST_F(ControlsText, ShowsLabelTextAndACaretInsideTheField)
 {
 	BRect field = Field(0);

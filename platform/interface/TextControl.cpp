@@ -26,6 +26,10 @@ constexpr rgb_color kSelection = {170, 200, 240, 255};
 // Text starts this far inside the field's frame (the 2-pixel bevel and a margin).
 constexpr float kInset = 4;
 
+// A one-line field holds at most this many bytes: a paste of megabytes would otherwise be
+// measured and drawn whole on every change, at a cost of memory and time that never returns.
+constexpr size_t kMaxTextBytes = 4096;
+
 bool
 is_continuation(char c)
 {
@@ -70,9 +74,9 @@ printable_length(const char* p, size_t available)
 }
 
 // What of `text` a one-line field takes: its first line, without control characters or
-// broken UTF-8.
+// broken UTF-8, and only the whole characters that fit in `room` bytes.
 std::string
-printable_part(const char* text, size_t length)
+printable_part(const char* text, size_t length, size_t room = kMaxTextBytes)
 {
 	std::string out;
 	for (size_t i = 0; i < length && text[i] != '\n' && text[i] != '\r';) {
@@ -81,6 +85,8 @@ printable_part(const char* text, size_t length)
 			i++;
 			continue;
 		}
+		if (out.size() + n > room)
+			break;
 		out.append(text + i, n);
 		i += n;
 	}
@@ -307,8 +313,14 @@ BTextControl::_SelectTo(int32 caret, bool extend)
 void
 BTextControl::_Replace(const std::string& text)
 {
-	fText.replace(size_t(fSelStart), size_t(fSelEnd - fSelStart), text);
-	int32 caret = fSelStart + int32(text.size());
+	// What does not fit is cut at a character boundary.
+	size_t room =
+		kMaxTextBytes - std::min(kMaxTextBytes, fText.size() - size_t(fSelEnd - fSelStart));
+	std::string fitting = printable_part(text.data(), text.size(), room);
+	if (fitting.empty() && fSelStart == fSelEnd)
+		return;
+	fText.replace(size_t(fSelStart), size_t(fSelEnd - fSelStart), fitting);
+	int32 caret = fSelStart + int32(fitting.size());
 	fSelStart = fSelEnd = fAnchor = caret;
 	_Changed();
 }
