@@ -2,17 +2,12 @@
 #include "HighScores.h"
 
 #include "HSWindow.h"
+#include "SettingsFile.h"
 
 #include <FindDirectory.h>
 #include <StringView.h>
 
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,88 +15,6 @@ const char* const kFileName = "FieldWardenScores";
 // "No time recorded". It is also the highest value of the time counter, so a game that
 // ends at 999 seconds cannot beat it.
 const int32 kNoTime = 999;
-const int kFormatVersion = 1;
-// The version byte and three little-endian int32 values, without padding.
-const size_t kFileSize = 13;
-
-void
-encode_int32(int32 value, uint8* bytes)
-{
-	uint32 bits = uint32(value);
-	for (int i = 0; i < 4; i++)
-		bytes[i] = uint8(bits >> (8 * i));
-}
-
-int32
-decode_int32(const uint8* bytes)
-{
-	uint32 bits = 0;
-	for (int i = 0; i < 4; i++)
-		bits |= uint32(bytes[i]) << (8 * i);
-	return int32(bits);
-}
-
-// Opens only a regular file: a directory or a device in the file's place counts as a file
-// that cannot be opened, and a FIFO does not block the start.
-FILE*
-open_for_reading(const char* path)
-{
-	int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-	if (fd < 0)
-		return nullptr;
-	struct stat st;
-	if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-		close(fd);
-		return nullptr;
-	}
-	FILE* file = fdopen(fd, "rb");
-	if (file == nullptr)
-		close(fd);
-	return file;
-}
-
-void
-sync_directory(const std::string& directory)
-{
-	int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd >= 0) {
-		fsync(fd);
-		close(fd);
-	}
-}
-
-// Writes a temporary file beside `path` and renames it over the old one only once every
-// byte is on disk: a crash, a full disk or a failed write leaves the old file as it was.
-bool
-replace_file(const char* path, const uint8* data, size_t size)
-{
-	std::filesystem::path target(path);
-	std::string directory = target.parent_path().string();
-	std::error_code error;
-	std::filesystem::create_directories(target.parent_path(), error);
-	if (error)
-		return false;
-
-	std::string temporary = std::string(path) + ".XXXXXX";
-	int fd = mkstemp(temporary.data());
-	if (fd < 0)
-		return false;
-	FILE* file = fdopen(fd, "wb");
-	if (file == nullptr) {
-		close(fd);
-		unlink(temporary.c_str());
-		return false;
-	}
-	bool written =
-		fwrite(data, 1, size, file) == size && fflush(file) == 0 && fsync(fileno(file)) == 0;
-	written = fclose(file) == 0 && written;
-	if (!written || rename(temporary.c_str(), path) != 0) {
-		unlink(temporary.c_str());
-		return false;
-	}
-	sync_directory(directory);
-	return true;
-}
 
 // Changes the open best-times window's texts under its lock. The window may be closing on
 // its own thread: then its lock fails, or it no longer is the open one, and nothing changes.
@@ -121,14 +34,14 @@ update_open_window(Update update)
 
 HighScores::HighScores()
 	: fBeginner(kNoTime), fIntermediate(kNoTime), fExpert(kNoTime), fBeginnerView(nullptr),
-	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(true)
+	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(true), fCleared(false)
 {
 	_Load();
 }
 
 HighScores::HighScores(NoFile)
 	: fBeginner(kNoTime), fIntermediate(kNoTime), fExpert(kNoTime), fBeginnerView(nullptr),
-	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(false)
+	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(false), fCleared(false)
 {
 }
 
@@ -148,29 +61,25 @@ HighScores::_Load()
 	}
 	fPath.Append(kFileName);
 
-	FILE* file = open_for_reading(fPath.Path());
-	if (file == nullptr) {
+	SettingsFile::Times times = {fBeginner, fIntermediate, fExpert};
+	switch (SettingsFile::Read(fPath.Path(), times)) {
+	case SettingsFile::READ_CANT_OPEN:
 		printf("ERROR:  Can't open settings file \"%s\"\n", fPath.Path());
-		fflush(stdout);
-		return;
-	}
-	if (fgetc(file) != kFormatVersion) {
+		break;
+	case SettingsFile::READ_BAD_VERSION:
 		printf("ERROR:  Scores file is not readable.\n");
-		fflush(stdout);
-		fclose(file);
-		return;
+		break;
+	case SettingsFile::READ_CUT_SHORT:
+		// The values before the cut hold what was read; the others keep their default.
+		printf("Error reading scores file.\n");
+		break;
+	case SettingsFile::READ_WHOLE:
+		break;
 	}
-	// Bytes after the thirteenth are never read. A value cut short keeps its default.
-	for (int32* value : {&fBeginner, &fIntermediate, &fExpert}) {
-		uint8 bytes[4];
-		if (fread(bytes, sizeof(bytes), 1, file) != 1) {
-			printf("Error reading scores file.\n");
-			fflush(stdout);
-			break;
-		}
-		*value = decode_int32(bytes);
-	}
-	fclose(file);
+	fflush(stdout);
+	fBeginner = times[0];
+	fIntermediate = times[1];
+	fExpert = times[2];
 }
 
 void
@@ -179,12 +88,10 @@ HighScores::_Save()
 	// Without a settings directory there is nothing to write to; the load said so.
 	if (!fKeepsFile || fPath.Path() == nullptr)
 		return;
-	uint8 data[kFileSize];
-	data[0] = kFormatVersion;
-	encode_int32(fBeginner, data + 1);
-	encode_int32(fIntermediate, data + 5);
-	encode_int32(fExpert, data + 9);
-	if (!replace_file(fPath.Path(), data, sizeof(data))) {
+	// Unless this run cleared the table, a better time another instance saved meanwhile
+	// is kept.
+	SettingsFile::Times times = {fBeginner, fIntermediate, fExpert};
+	if (!SettingsFile::Write(fPath.Path(), times, !fCleared)) {
 		printf("ERROR:  Can't write settings file \"%s\"\n", fPath.Path());
 		fflush(stdout);
 	}
@@ -259,6 +166,7 @@ HighScores::Clear()
 	fExpert = kNoTime;
 	fIntermediate = kNoTime;
 	fBeginner = kNoTime;
+	fCleared = true;
 
 	char text[kTimeTextSize];
 	FormatTime(kNoTime, text);

@@ -48,6 +48,8 @@ private:
 	BStringView* fExpertView;
 	BPath fPath;
 	bool fKeepsFile;
+	// Set by Clear: the save then writes this run's times as they are.
+	bool fCleared;
 };
 
 // The program's one table: loaded before main, saved after it returns.

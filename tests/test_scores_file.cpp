@@ -1,15 +1,22 @@
 // Tests of the best-times settings file: loading, its messages, and the atomic save.
+#include <HSWindow.h>
 #include <HighScores.h>
+
+#include <Application.h>
+#include <Headless.h>
 
 #include <gtest/gtest.h>
 
 #include "ShellSupport.h"
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
@@ -47,6 +54,32 @@ entries(const fs::path& directory)
 	for (const auto& entry : fs::directory_iterator(directory))
 		names.push_back(entry.path().filename().string());
 	return names;
+}
+
+mode_t
+mode_of(const fs::path& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+ino_t
+inode_of(const fs::path& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The file as the table writes three times.
+Bytes
+file_of(int32 beginner, int32 intermediate, int32 expert)
+{
+	Bytes bytes = {0x01};
+	for (int32 value : {beginner, intermediate, expert}) {
+		for (int i = 0; i < 4; i++)
+			bytes.push_back(uint8(uint32(value) >> (8 * i)));
+	}
+	return bytes;
 }
 
 // Each test gets its own settings directory through XDG_CONFIG_HOME.
@@ -220,6 +253,10 @@ TEST_F(ScoresFile, AMissingSettingsDirectoryIsCreatedAtSave)
 	EXPECT_FALSE(fs::exists(fConfig));
 	EXPECT_EQ(Save(table), "");
 	EXPECT_EQ(read_bytes(File()), kDefaults);
+	// The user's settings are the user's alone.
+	EXPECT_EQ(mode_of(File()), 0600);
+	for (const char* folder : {"fresh", "fresh/account", "fresh/account/.config"})
+		EXPECT_EQ(mode_of(fRoot / folder), 0700) << folder;
 }
 
 TEST_F(ScoresFile, AFifoInPlaceOfTheFileDoesNotBlockTheStart)
@@ -262,28 +299,38 @@ TEST_F(ScoresFile, ClearReachesTheFileOnlyAtTheEnd)
 	EXPECT_EQ(read_bytes(File()), kDefaults);
 }
 
-// A save whose write fails after `limit` bytes (RLIMIT_FSIZE makes write() fail with
-// EFBIG), run in a child process so the limit stays there.
-struct FailedSave {
-	std::string output;
+// A load and a save in a child process, for what must not reach the test process: a
+// file size limit, or another user. Root reads and writes any file, so where the tests run
+// as root, `asOtherUser` runs the child as the unprivileged user kOtherUser; elsewhere it
+// runs as the tests' own user. `between` runs after the load.
+const uid_t kOtherUser = 65534;
+
+struct ChildRun {
+	std::string loaded;
+	std::string saved;
 	int status;
 };
 
-FailedSave
-save_with_file_size_limit(rlim_t limit)
+ChildRun
+load_and_save_in_child(const std::function<void(HighScores*)>& between, bool asOtherUser = false)
 {
 	int pipeFds[2];
 	if (pipe(pipeFds) != 0)
-		return {"pipe failed", -1};
+		return {"pipe failed", "", -1};
 	pid_t child = fork();
 	if (child == 0) {
 		close(pipeFds[0]);
 		dup2(pipeFds[1], STDOUT_FILENO);
 		signal(SIGXFSZ, SIG_IGN);
+		if (asOtherUser && geteuid() == 0 &&
+			(setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0))
+			_exit(3);
 		HighScores* table = new HighScores();
-		table->Clear();
-		rlimit rl = {limit, limit};
-		setrlimit(RLIMIT_FSIZE, &rl);
+		// The load's messages, then a NUL, then the save's.
+		fflush(stdout);
+		if (write(STDOUT_FILENO, "", 1) != 1)
+			_exit(4);
+		between(table);
 		delete table;
 		fflush(stdout);
 		_exit(0);
@@ -297,7 +344,16 @@ save_with_file_size_limit(rlim_t limit)
 	close(pipeFds[0]);
 	int status = -1;
 	waitpid(child, &status, 0);
-	return {output, status};
+	size_t split = output.find('\0');
+	if (split == std::string::npos)
+		return {output, "", status};
+	return {output.substr(0, split), output.substr(split + 1), status};
+}
+
+bool
+exited_cleanly(int status)
+{
+	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(ScoresFile, ASaveThatFailsHalfWayLeavesTheOldFileIntact)
@@ -306,13 +362,209 @@ TEST_F(ScoresFile, ASaveThatFailsHalfWayLeavesTheOldFileIntact)
 		SCOPED_TRACE("file size limit " + std::to_string(limit));
 		write_bytes(File(), k12_85_999);
 
-		FailedSave result = save_with_file_size_limit(limit);
-		EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0);
-		EXPECT_EQ(result.output, with_path(kCantWrite, File().string()));
+		ChildRun result = load_and_save_in_child([limit](HighScores* table) {
+			table->Clear();
+			rlimit rl = {limit, limit};
+			setrlimit(RLIMIT_FSIZE, &rl);
+		});
+		EXPECT_TRUE(exited_cleanly(result.status));
+		EXPECT_EQ(result.saved, with_path(kCantWrite, File().string()));
 		EXPECT_EQ(read_bytes(File()), k12_85_999);
 		EXPECT_EQ(entries(fConfig), std::vector<std::string>{"FieldWardenScores"})
 			<< "the temporary file must be removed";
 	}
+}
+
+// What the child of load_and_save_in_child may reach as the other user.
+void
+give_to_other_user(const fs::path& path)
+{
+	if (geteuid() == 0) {
+		ASSERT_EQ(lchown(path.c_str(), kOtherUser, kOtherUser), 0) << path;
+	}
+}
+
+TEST_F(ScoresFile, ASymlinkedFileStaysALinkAndItsTargetTakesTheTimesWithItsMode)
+{
+	struct Case {
+		const char* name;
+		std::vector<std::pair<std::string, std::string>> links; // name in the folder, to
+		bool targetExists;
+	} cases[] = {
+		{"relative", {{"FieldWardenScores", "../dotfiles/scores"}}, true},
+		{"absolute", {{"FieldWardenScores", "@/dotfiles/scores"}}, true},
+		{"chain", {{"FieldWardenScores", "hop"}, {"hop", "../dotfiles/scores"}}, true},
+		// As a plain write would, the save makes the file the link names.
+		{"dangling", {{"FieldWardenScores", "../dotfiles/scores"}}, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		fs::path root = fRoot / c.name;
+		UseConfig(root / "config");
+		fs::create_directories(fConfig);
+		fs::create_directories(root / "dotfiles");
+		fs::path target = root / "dotfiles" / "scores";
+		if (c.targetExists) {
+			write_bytes(target, k12_85_999);
+			ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+		}
+		for (const auto& [name, to] : c.links) {
+			std::string link = to[0] == '@' ? (root.string() + to.substr(1)) : to;
+			fs::create_symlink(link, fConfig / name);
+		}
+
+		std::unique_ptr<HighScores> table;
+		EXPECT_EQ(Load(table), c.targetExists ? "" : with_path(kCantOpen, File().string()));
+		EXPECT_EQ(table->BestTime(1), c.targetExists ? 12 : 999);
+		table->Clear();
+		EXPECT_EQ(Save(table), "");
+
+		EXPECT_TRUE(fs::is_symlink(File()));
+		EXPECT_EQ(read_bytes(target), kDefaults);
+		EXPECT_EQ(mode_of(target), c.targetExists ? 0640 : 0600);
+		EXPECT_EQ(entries(root / "dotfiles"), std::vector<std::string>{"scores"});
+		EXPECT_EQ(entries(fConfig).size(), c.links.size());
+	}
+}
+
+TEST_F(ScoresFile, ASaveKeepsTheFilesMode)
+{
+	for (mode_t mode : {0600, 0644, 0664}) {
+		write_bytes(File(), k12_85_999);
+		ASSERT_EQ(chmod(File().c_str(), mode), 0);
+		std::unique_ptr<HighScores> table;
+		Load(table);
+		table->Clear();
+		EXPECT_EQ(Save(table), "");
+		EXPECT_EQ(read_bytes(File()), kDefaults);
+		EXPECT_EQ(mode_of(File()), mode);
+	}
+}
+
+// Root may read and write any file: these run as another user where the tests run as root.
+TEST_F(ScoresFile, AFileThatCannotBeReadAndWrittenIsReportedAndLeftAlone)
+{
+	struct Case {
+		mode_t mode;
+		bool loads;
+	} cases[] = {{0444, true}, {0000, false}, {0200, false}};
+	give_to_other_user(fRoot);
+	for (const Case& c : cases) {
+		SCOPED_TRACE("mode " + std::to_string(c.mode));
+		write_bytes(File(), k12_85_999);
+		give_to_other_user(File());
+		ASSERT_EQ(chmod(File().c_str(), c.mode), 0);
+
+		ChildRun run = load_and_save_in_child([](HighScores* table) { table->Clear(); }, true);
+		EXPECT_TRUE(exited_cleanly(run.status));
+		EXPECT_EQ(run.loaded, c.loads ? "" : with_path(kCantOpen, File().string()));
+		EXPECT_EQ(run.saved, with_path(kCantWrite, File().string()));
+		EXPECT_EQ(read_bytes(File()), k12_85_999);
+		EXPECT_EQ(mode_of(File()), c.mode);
+		EXPECT_EQ(entries(fConfig), std::vector<std::string>{"FieldWardenScores"});
+		fs::remove(File());
+	}
+}
+
+TEST_F(ScoresFile, InAReadOnlyFolderAWritableFileIsWrittenInPlace)
+{
+	write_bytes(File(), k12_85_999);
+	ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+	give_to_other_user(File());
+	give_to_other_user(fRoot);
+	ino_t inode = inode_of(File());
+	ASSERT_EQ(chmod(fRoot.c_str(), 0555), 0);
+
+	ChildRun run = load_and_save_in_child([](HighScores* table) { table->Clear(); }, true);
+	EXPECT_TRUE(exited_cleanly(run.status));
+	EXPECT_EQ(run.loaded, "");
+	EXPECT_EQ(run.saved, "");
+	EXPECT_EQ(read_bytes(File()), kDefaults);
+	EXPECT_EQ(inode_of(File()), inode);
+
+	// Without a file there, nothing can be made.
+	ASSERT_EQ(chmod(fRoot.c_str(), 0755), 0);
+	fs::remove(File());
+	ASSERT_EQ(chmod(fRoot.c_str(), 0555), 0);
+	run = load_and_save_in_child([](HighScores*) {}, true);
+	EXPECT_EQ(run.loaded, with_path(kCantOpen, File().string()));
+	EXPECT_EQ(run.saved, with_path(kCantWrite, File().string()));
+	EXPECT_TRUE(entries(fRoot).empty());
+	ASSERT_EQ(chmod(fRoot.c_str(), 0755), 0);
+}
+
+TEST_F(ScoresFile, AHardLinkedFileIsWrittenInPlaceSoEveryNameHasTheTimes)
+{
+	write_bytes(File(), k12_85_999);
+	fs::create_hard_link(File(), fRoot / "backup-of-scores");
+	std::unique_ptr<HighScores> table;
+	Load(table);
+	table->Clear();
+	EXPECT_EQ(Save(table), "");
+	EXPECT_EQ(read_bytes(File()), kDefaults);
+	EXPECT_EQ(read_bytes(fRoot / "backup-of-scores"), kDefaults);
+}
+
+TEST_F(ScoresFile, TheSaveRemovesTemporaryFilesThatAKilledSaveLeft)
+{
+	write_bytes(File(), k12_85_999);
+	write_bytes(fRoot / "FieldWardenScores.a1B2c3", kDefaults);
+	write_bytes(fRoot / "FieldWardenScores.Zq9x0W", {});
+	// Not of the save's pattern, or larger than the save ever writes: kept.
+	const std::vector<std::string> kept = {
+		"FieldWardenScores",        "FieldWardenScores.a1B2c3.txt", "FieldWardenScores.Zz9",
+		"FieldWardenScores.big123", "FieldWardenScores.dir123",     "Other.a1B2c3"};
+	write_bytes(fRoot / "FieldWardenScores.a1B2c3.txt", {1});
+	write_bytes(fRoot / "FieldWardenScores.Zz9", {1});
+	write_bytes(fRoot / "FieldWardenScores.big123", Bytes(14, 1));
+	fs::create_directory(fRoot / "FieldWardenScores.dir123");
+	write_bytes(fRoot / "Other.a1B2c3", {1});
+
+	std::unique_ptr<HighScores> table;
+	Load(table);
+	EXPECT_EQ(Save(table), "");
+	std::vector<std::string> names = entries(fRoot);
+	std::sort(names.begin(), names.end());
+	std::vector<std::string> expected = kept;
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(names, expected);
+	EXPECT_EQ(read_bytes(File()), k12_85_999);
+}
+
+// Windows open for a new best time: the application object, and each window closed again.
+class ScoresFileInstances : public ScoresFile {
+protected:
+	void Record(HighScores* table, int32 level, int32 seconds)
+	{
+		table->RecordTime(level, seconds);
+		if (HSWindow* window = gHSWindow.load())
+			platform::test::close_box(window);
+	}
+
+	BApplication fApp{"application/x-vnd.fieldwarden-test"};
+};
+
+TEST_F(ScoresFileInstances, TwoInstancesOnOneFileKeepEachOthersRecords)
+{
+	write_bytes(File(), k12_85_999);
+	std::unique_ptr<HighScores> first, second, clearing;
+	Load(first);
+	Load(second);
+	Load(clearing);
+
+	Record(second.get(), 2, 60);
+	Record(second.get(), 3, 700);
+	EXPECT_EQ(Save(second), "");
+	Record(first.get(), 1, 10);
+	Record(first.get(), 3, 800);
+	EXPECT_EQ(Save(first), "");
+	EXPECT_EQ(read_bytes(File()), file_of(10, 60, 700));
+
+	// A run that cleared the table writes its own times: the clear was the player's word.
+	clearing->Clear();
+	Record(clearing.get(), 3, 900);
+	EXPECT_EQ(Save(clearing), "");
+	EXPECT_EQ(read_bytes(File()), file_of(999, 999, 900));
 }
 
 TEST(ScoresFormat, AnyInt32FitsInFull)
