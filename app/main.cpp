@@ -8,6 +8,17 @@
 
 #include <Application.h>
 
+#include <csignal>
+
+namespace {
+
+// With standard output a pipe whose reader has gone, a message would raise SIGPIPE and end
+// the game; ignored, the write fails and only the message is lost. Set before the table
+// below, whose load may print the first message before main runs.
+[[maybe_unused]] const bool gIgnoresBrokenPipe = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+
+} // namespace
+
 HighScores gHighScores;
 
 int
