@@ -112,6 +112,9 @@ void
 SdlBackend::shutdown()
 {
 	gRunning = nullptr;
+	// Every entry goes, destroyed windows' and live ones' alike: fById points into them,
+	// and a window that is destroyed later finds no entry and is left alone.
+	std::vector<std::unique_ptr<Entry>> entries;
 	{
 		std::lock_guard<std::mutex> lock(fMutex);
 		if (!fUp)
@@ -119,17 +122,14 @@ SdlBackend::shutdown()
 		fUp = false;
 		fWakePosted = false;
 		fNotifyPosted = false;
-		fEntries.erase(
-			std::remove_if(fEntries.begin(), fEntries.end(),
-						   [](const std::unique_ptr<Entry>& e) { return e->peer == nullptr; }),
-			fEntries.end());
-	}
-	for (auto& [id, entry] : fById) {
-		SDL_DestroyWindow(entry->window);
-		entry->window = nullptr;
-		entry->visible = false;
+		entries.swap(fEntries);
 	}
 	fById.clear();
+	for (auto& entry : entries) {
+		if (entry->window != nullptr)
+			SDL_DestroyWindow(entry->window);
+	}
+	entries.clear();
 	SDL_Quit();
 }
 
