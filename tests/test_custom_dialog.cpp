@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test = platform::test;
@@ -56,26 +58,27 @@ public:
 		fFieldCount = message->CountFields();
 		fApplied.push_back(board);
 	}
-	void Reset()
+	static void Reset()
 	{
 		std::lock_guard<std::mutex> lock(fMutex);
 		fApplied.clear();
 	}
-	std::vector<Board> Applied()
+	static std::vector<Board> Applied()
 	{
 		std::lock_guard<std::mutex> lock(fMutex);
 		return fApplied;
 	}
-	int32 FieldCount()
+	static int32 FieldCount()
 	{
 		std::lock_guard<std::mutex> lock(fMutex);
 		return fFieldCount;
 	}
 
 private:
-	std::mutex fMutex;
-	std::vector<Board> fApplied;
-	int32 fFieldCount = 0;
+	// Kept outside the window, so that what it received can be read after it quit.
+	static inline std::mutex fMutex;
+	static inline std::vector<Board> fApplied;
+	static inline int32 fFieldCount = 0;
 };
 
 bool
@@ -369,28 +372,52 @@ TEST_F(CustomDialog, WithoutTheMainWindowTheDialogClosesAllTheSame)
 	EXPECT_FALSE(is_shown(dialog));
 }
 
-TEST_F(CustomDialog, QuittingTheProgramChecksTheDialogLikeAClose)
+// A dialog that counts its close requests where the count outlives it.
+class CountingDialog : public CustomWindow {
+public:
+	CountingDialog(BWindow* mainWindow, std::atomic<int>* asked)
+		: CustomWindow(mainWindow, 9, 9, 10), fAsked(asked)
+	{
+	}
+	bool QuitRequested() override
+	{
+		++*fAsked;
+		return CustomWindow::QuitRequested();
+	}
+
+private:
+	std::atomic<int>* fAsked;
+};
+
+// The program quits with dialogs open: each is asked once; one with an invalid entry
+// refuses, with its alert up or not, and is closed all the same without being asked again
+// and without applying anything; the application's loop returns once every window has gone.
+TEST_F(CustomDialog, QuittingClosesDialogsThatRefuseWithoutAskingAgain)
 {
-	CustomWindow* valid = Open(9, 9, 10);
-	CustomWindow* invalid = Open(9, 9, 10);
-	Enter(invalid, invalid->WidthControl(), "0");
+	std::atomic<int> plainAsked{0}, alertingAsked{0};
+	auto* plain = new CountingDialog(fMain, &plainAsked);
+	plain->Show();
+	Enter(plain, plain->WidthControl(), "0");
+	auto* alerting = new CountingDialog(fMain, &alertingAsked);
+	alerting->Show();
+	Enter(alerting, alerting->MinesControl(), "82");
+	test::close_box(alerting);
+	ASSERT_NE(open_alert(), nullptr);
 
-	// The main window goes first, as it does when the program quits.
-	ASSERT_TRUE(fMain->Lock());
-	fMain->Quit();
+	std::thread quitter([&] {
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		test::settle();
+		// A loop that did not end by itself would hang the test: end it here, and let
+		// the checks below say what was left.
+		be_app->Quit();
+	});
+	fApp.Run();
+	quitter.join();
 	test::settle();
-	fApp.QuitRequested();
-	test::settle();
-
-	BAlert* alert = open_alert();
-	ASSERT_NE(alert, nullptr);
-	EXPECT_STREQ(alert->Text(), kWidthAlert);
-	test::click(alert, middle_of(alert->ButtonAt(0)));
-	test::settle();
-
-	EXPECT_FALSE(is_shown(valid));
-	EXPECT_TRUE(is_shown(invalid));
-	EXPECT_STREQ(invalid->WidthControl()->Text(), "1");
+	EXPECT_TRUE(test::windows().empty());
+	EXPECT_EQ(plainAsked.load(), 1);
+	EXPECT_EQ(alertingAsked.load(), 1);
+	EXPECT_TRUE(MainStandIn::Applied().empty());
 }
 
 TEST(CustomDialogNumbers, ReadLikeAtoiAndClampBeyondInt32)

@@ -548,15 +548,29 @@ INSTANTIATE_TEST_SUITE_P(Covered, MainWindowTick,
 						 });
 
 // Quitting ends the application's loop the same way for the menu item, its shortcut and
-// the close box.
+// the close box, also with a best-times window and dialogs that refuse to close: one with
+// an invalid entry, one that shows the alert of its entry.
 class MainWindowQuit : public MainWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MainWindowQuit, EndsTheLoopAndClosesEveryWindow)
 {
 	std::string how = GetParam();
 	Command(MSG_CUSTOM_DIALOG);
+	Command(MSG_CUSTOM_DIALOG);
 	Command(MSG_SHOW_SCORES);
-	ASSERT_EQ(test::windows().size(), 3u);
+	std::vector<CustomWindow*> dialogs;
+	for (BWindow* window : test::windows()) {
+		if (auto* dialog = dynamic_cast<CustomWindow*>(window))
+			dialogs.push_back(dialog);
+	}
+	ASSERT_EQ(dialogs.size(), 2u);
+	for (CustomWindow* dialog : dialogs) {
+		ASSERT_TRUE(dialog->Lock());
+		dialog->WidthControl()->SetText("0");
+		dialog->Unlock();
+	}
+	test::close_box(dialogs[1]);
+	ASSERT_EQ(count_windows(""), 1) << "the alert of the second dialog";
 
 	std::thread quitter([&] {
 		test::settle();
@@ -566,6 +580,10 @@ TEST_P(MainWindowQuit, EndsTheLoopAndClosesEveryWindow)
 			test::key(fWindow, "q", B_COMMAND_KEY);
 		else
 			fWindow->PostMessage(B_QUIT_REQUESTED);
+		test::settle();
+		// A loop that does not end by itself would hang the test: end it, and let the
+		// checks below say what was left.
+		be_app->Quit();
 	});
 	fApp.Run();
 	quitter.join();

@@ -18,9 +18,35 @@ using platform::LooperState;
 
 BApplication* be_app = nullptr;
 
+namespace platform {
+
+bool&
+application_quitting()
+{
+	static bool quitting = false;
+	return quitting;
+}
+
+} // namespace platform
+
+namespace {
+
+// Windows whose thread runs; with sched::mutex() held. One that was never shown has no
+// thread, and nothing but the main thread could show it once the others are gone.
+bool
+windows_running_locked()
+{
+	for (BWindow* window : platform::window_list()) {
+		if (window->_State()->thread >= 0)
+			return true;
+	}
+	return false;
+}
+
+} // namespace
+
 struct BApplication::Private {
 	std::string signature;
-	bool quitting = false; // every window has been asked to quit
 	bool quitNow = false;
 };
 
@@ -36,12 +62,15 @@ BApplication::BApplication(const char* signature)
 	}
 	std::lock_guard<std::mutex> lock(sched::mutex());
 	_State()->isApplication = true;
+	platform::application_quitting() = false;
 }
 
 BApplication::~BApplication()
 {
 	platform::backend().shutdown();
 	be_app = nullptr;
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	platform::application_quitting() = false;
 }
 
 const char*
@@ -75,7 +104,7 @@ BApplication::Run()
 				DispatchMessage(message.get(), this);
 			Unlock();
 		}
-		if (fPrivate->quitNow || (fPrivate->quitting && CountWindows() == 0))
+		if (fPrivate->quitNow || _AllWindowsGone())
 			break;
 		platform::backend().pump(-1);
 	}
@@ -97,18 +126,28 @@ BApplication::Quit()
 bool
 BApplication::QuitRequested()
 {
-	fPrivate->quitting = true;
-	// Each window decides on its own thread; the loop ends once none is left. Windows
-	// may go while this runs, so post through their states, never their pointers.
+	// Each window is asked once, on its own thread; one that refuses is closed all the
+	// same (see BWindow), and one shown from now on is asked at once. Windows may go
+	// while this runs, so post through their states, never their pointers.
 	std::vector<std::shared_ptr<LooperState>> windows;
 	{
 		std::lock_guard<std::mutex> lock(sched::mutex());
-		for (BWindow* window : platform::window_list())
-			windows.push_back(LooperState::find(window));
+		if (!platform::application_quitting()) {
+			platform::application_quitting() = true;
+			for (BWindow* window : platform::window_list())
+				windows.push_back(LooperState::find(window));
+		}
 	}
 	for (auto& state : windows)
 		LooperState::post(state, BMessage(B_QUIT_REQUESTED));
-	return CountWindows() == 0;
+	return _AllWindowsGone();
+}
+
+bool
+BApplication::_AllWindowsGone() const
+{
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	return platform::application_quitting() && !windows_running_locked();
 }
 
 void

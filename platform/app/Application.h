@@ -15,8 +15,8 @@ public:
 	// application's messages. Returns when the application quits.
 	thread_id Run() override;
 	void Quit() override;
-	// Asks every window to quit (each through its own QuitRequested); the loop ends
-	// once no window is left.
+	// Asks every window to quit, each once through its own QuitRequested; a window that
+	// refuses is closed all the same. The loop ends once every window has gone.
 	bool QuitRequested() override;
 	void MessageReceived(BMessage* message) override;
 
@@ -25,6 +25,8 @@ public:
 	BWindow* WindowAt(int32 index) const;
 
 private:
+	bool _AllWindowsGone() const;
+
 	struct Private;
 	std::unique_ptr<Private> fPrivate;
 };

@@ -45,6 +45,16 @@ BWindow::Show()
 {
 	if (!fImpl->shown) {
 		fImpl->shown = true;
+		bool quitting;
+		{
+			std::lock_guard<std::mutex> lock(sched::mutex());
+			quitting = platform::application_quitting();
+		}
+		if (quitting) {
+			PostMessage(B_QUIT_REQUESTED);
+			Run();
+			return;
+		}
 		fImpl->invalidate(fImpl->viewport());
 		platform::backend().window_shown(fImpl.get());
 		Run();
@@ -122,10 +132,18 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		fImpl->active = active != 0;
 		return;
 	}
-	case B_QUIT_REQUESTED:
-		if (QuitRequested())
+	case B_QUIT_REQUESTED: {
+		bool close = QuitRequested();
+		if (!close) {
+			// The application's end is not refused: the window closes without being
+			// asked again, and what it refused to do stays undone.
+			std::lock_guard<std::mutex> lock(sched::mutex());
+			close = platform::application_quitting();
+		}
+		if (close)
 			Quit();
 		return;
+	}
 	default:
 		BLooper::DispatchMessage(message, handler);
 	}

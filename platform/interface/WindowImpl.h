@@ -22,6 +22,10 @@ namespace platform {
 
 // Windows that exist, in creation order; guarded by sched::mutex().
 std::vector<BWindow*>& window_list();
+// Whether the application has asked every window to quit; guarded by sched::mutex().
+// From then on a window that refuses is closed all the same, and a window shown is
+// asked at once and never appears.
+bool& application_quitting();
 
 class WindowImpl final : public WindowPeer {
 public:
