@@ -185,30 +185,33 @@ mask_for(const BFont& font, const char* utf8)
 	TTF_Font* ttf = font_for(font);
 	if (ttf == nullptr)
 		return nullptr;
-	SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, utf8, SDL_Color{255, 255, 255, 255});
-	if (rendered == nullptr)
-		return nullptr;
 	auto mask = std::make_shared<Mask>();
-	SDL_Surface* argb = rendered;
-	if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
-		argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-	if (argb != nullptr) {
-		mask->width = argb->w;
-		mask->height = argb->h;
-		mask->ascent = TTF_FontAscent(ttf);
-		mask->alpha.resize(size_t(argb->w) * size_t(argb->h));
-		SDL_LockSurface(argb);
-		for (int y = 0; y < argb->h; y++) {
-			const auto* row = reinterpret_cast<const uint32_t*>(
-				static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
-			for (int x = 0; x < argb->w; x++)
-				mask->alpha[size_t(y) * argb->w + x] = uint8_t(row[x] >> 24);
+	mask->ascent = TTF_FontAscent(ttf);
+	{
+		std::lock_guard<std::mutex> sdl(sdl_surface_mutex());
+		SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, utf8, SDL_Color{255, 255, 255, 255});
+		if (rendered == nullptr)
+			return nullptr;
+		SDL_Surface* argb = rendered;
+		if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
+			argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+		if (argb != nullptr) {
+			mask->width = argb->w;
+			mask->height = argb->h;
+			mask->alpha.resize(size_t(argb->w) * size_t(argb->h));
+			SDL_LockSurface(argb);
+			for (int y = 0; y < argb->h; y++) {
+				const auto* row = reinterpret_cast<const uint32_t*>(
+					static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
+				for (int x = 0; x < argb->w; x++)
+					mask->alpha[size_t(y) * argb->w + x] = uint8_t(row[x] >> 24);
+			}
+			SDL_UnlockSurface(argb);
+			if (argb != rendered)
+				SDL_FreeSurface(argb);
 		}
-		SDL_UnlockSurface(argb);
-		if (argb != rendered)
-			SDL_FreeSurface(argb);
+		SDL_FreeSurface(rendered);
 	}
-	SDL_FreeSurface(rendered);
 	if (gMasks.size() >= kMaxMasks)
 		gMasks.clear();
 	gMasks.emplace(std::move(key), mask);
@@ -216,6 +219,13 @@ mask_for(const BFont& font, const char* utf8)
 }
 
 } // namespace
+
+std::mutex&
+sdl_surface_mutex()
+{
+	static std::mutex& mutex = *new std::mutex;
+	return mutex;
+}
 
 float
 string_width(const BFont& font, const char* utf8)

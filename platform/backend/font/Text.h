@@ -5,6 +5,8 @@
 
 #include <Font.h>
 
+#include <mutex>
+
 namespace platform::text {
 
 float string_width(const BFont& font, const char* utf8);
@@ -13,5 +15,11 @@ void get_height(const BFont& font, font_height* height);
 // `color` onto what is there, clipped to `clip`.
 void draw(render::Surface& surface, const BFont& font, const char* utf8, int x, int y,
 		  render::pixel color, render::IRect clip);
+
+// SDL_ttf renders into SDL surfaces, on window threads, while the SDL backend makes, blits
+// and frees surfaces and windows on the main thread; every surface shares SDL's one cache
+// of pixel formats, which is not ours to trust across threads. Both sides call those SDL
+// functions only with this lock held. It is taken last and held for SDL calls alone.
+std::mutex& sdl_surface_mutex();
 
 } // namespace platform::text

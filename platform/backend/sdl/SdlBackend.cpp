@@ -6,6 +6,8 @@
 #include "SdlInput.h"
 #include "WindowIcon.h"
 
+#include "../font/Text.h"
+
 #include <InterfaceDefs.h>
 
 #include <X11/Xlib.h>
@@ -19,6 +21,15 @@ namespace platform {
 namespace sdl {
 
 namespace {
+
+// SDL calls that make, blit or free surfaces (a window's own included) hold this: text is
+// rendered into SDL surfaces on window threads (see Text.h).
+using SurfaceLock = std::lock_guard<std::mutex>;
+std::mutex&
+surfaces()
+{
+	return text::sdl_surface_mutex();
+}
 
 constexpr int kWheelStep = 48; // three cells of the board per notch
 constexpr int kArrowStep = 16;
@@ -125,6 +136,7 @@ SdlBackend::shutdown()
 		entries.swap(fEntries);
 	}
 	fById.clear();
+	SurfaceLock sdl(surfaces());
 	for (auto& entry : entries) {
 		if (entry->window != nullptr)
 			SDL_DestroyWindow(entry->window);
@@ -334,6 +346,7 @@ SdlBackend::apply_requests()
 	for (auto& entry : gone) {
 		if (entry->window != nullptr) {
 			fById.erase(entry->id);
+			SurfaceLock sdl(surfaces());
 			SDL_DestroyWindow(entry->window);
 		}
 	}
@@ -384,8 +397,11 @@ SdlBackend::create_window(Entry& e)
 	int scale = fScale.load();
 	Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
 	SDL_Point at = place(e);
-	e.window =
-		SDL_CreateWindow(e.title.c_str(), at.x, at.y, e.width * scale, e.height * scale, flags);
+	{
+		SurfaceLock sdl(surfaces());
+		e.window =
+			SDL_CreateWindow(e.title.c_str(), at.x, at.y, e.width * scale, e.height * scale, flags);
+	}
 	if (e.window == nullptr) {
 		fprintf(stderr, "fieldwarden: cannot open the window \"%s\": %s\n", e.title.c_str(),
 				SDL_GetError());
@@ -417,6 +433,7 @@ SdlBackend::apply_icon(Entry& e)
 		return;
 	e.icon = fIcon;
 	WindowIcon icon = window_icon();
+	SurfaceLock sdl(surfaces());
 	if (icon.argb.empty()) {
 		SDL_SetWindowIcon(e.window, nullptr);
 		return;
@@ -482,6 +499,7 @@ SdlBackend::change(Entry& e)
 	e.height = height;
 	if (resized) {
 		int scale = fScale.load();
+		SurfaceLock sdl(surfaces());
 		SDL_SetWindowSize(e.window, width * scale, height * scale);
 		e.fullPending = true;
 	}
@@ -503,7 +521,11 @@ SdlBackend::present(Entry& e)
 	if (e.window == nullptr || !e.visible)
 		return;
 	// Fetched anew each time: SDL replaces it after a resize.
-	SDL_Surface* target = SDL_GetWindowSurface(e.window);
+	SDL_Surface* target;
+	{
+		SurfaceLock sdl(surfaces());
+		target = SDL_GetWindowSurface(e.window);
+	}
 	if (target == nullptr)
 		return;
 	int scale = fScale.load();
@@ -522,6 +544,7 @@ SdlBackend::present(Entry& e)
 		damage = damage.intersect(surface.bounds());
 		if (damage.empty() || surface.pixels == nullptr)
 			return;
+		SurfaceLock sdl(surfaces());
 		SDL_Surface* source =
 			SDL_CreateRGBSurfaceWithFormatFrom(surface.pixels, surface.width, surface.height, 32,
 											   surface.stride * 4, SDL_PIXELFORMAT_RGB888);
@@ -542,8 +565,10 @@ SdlBackend::present(Entry& e)
 		SDL_FreeSurface(source);
 	}
 	SDL_Rect all{0, 0, target->w, target->h};
-	if (SDL_IntersectRect(&shown, &all, &shown))
+	if (SDL_IntersectRect(&shown, &all, &shown)) {
+		SurfaceLock sdl(surfaces());
 		SDL_UpdateWindowSurfaceRects(e.window, &shown, 1);
+	}
 	e.lastPresent = start;
 }
 
