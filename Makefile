@@ -30,19 +30,26 @@ test-unit: build
 test-e2e: build
 	cd $(BUILD) && ctest --output-on-failure -L e2e
 
-# The suite without the X server tests, under AddressSanitizer + UBSan and ThreadSanitizer.
+# The whole suite, the end-to-end tests of the real binary under Xvfb included, under
+# AddressSanitizer + UBSan and ThreadSanitizer; the e2e scripts fail on any report that a
+# program prints (tests/e2e/lib.sh). verify_asan_link_order: the e2e tests preload a small
+# shim that fixes time(), which must not push the ASan runtime from the front.
+# The package test needs the hardened release build; `make test` runs it.
+SANITIZER_SKIP = -E '^e2e\.test_install$$'
+
 test-asan: deps
 	cmake -S . -B build-asan -DFW_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-		ctest --output-on-failure -j $(JOBS) -LE e2e
+		ctest --output-on-failure -j $(JOBS) $(SANITIZER_SKIP)
 
 test-tsan: deps
 	cmake -S . -B build-tsan -DFW_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest --output-on-failure -j $(JOBS) -LE e2e
+		ctest --output-on-failure -j $(JOBS) $(SANITIZER_SKIP)
 
 bench: build
 	./$(BUILD)/bench/fw_bench

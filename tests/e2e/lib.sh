@@ -18,13 +18,38 @@ e2e_fail()
 {
 	echo "FAIL: $E2E_NAME: $*" >&2
 	if [ -n "${E2E_OUT:-}" ]; then
+		e2e_print_reports >&2
 		echo "      (output kept in $E2E_OUT)" >&2
 	fi
 	exit 1
 }
 
+# What a sanitizer build says on standard error: ASan, LSan and TSan reports and their
+# own complaints start with ==PID== or a TSan banner; UBSan's with "runtime error:".
+E2E_REPORT='^==[0-9]+==|^WARNING: ThreadSanitizer|^SUMMARY: [A-Za-z]+Sanitizer|runtime error:'
+
+# e2e_print_reports: every sanitizer report in the programs' standard error, in full.
+e2e_print_reports()
+{
+	local file
+	for file in "$E2E_OUT"/*.err; do
+		[ -e "$file" ] || continue
+		if grep -Eq -- "$E2E_REPORT" "$file"; then
+			echo "--- $(basename "$file") ---"
+			cat "$file"
+		fi
+	done
+}
+
 e2e_pass()
 {
+	local file reports=""
+	for file in "$E2E_OUT"/*.err; do
+		if [ -e "$file" ] && grep -Eq -- "$E2E_REPORT" "$file"; then
+			reports="$reports $(basename "$file")"
+		fi
+	done
+	[ -z "$reports" ] || e2e_fail "sanitizer reports in:$reports"
 	echo "PASS: $E2E_NAME"
 	exit 0
 }

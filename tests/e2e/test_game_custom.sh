@@ -54,7 +54,14 @@ ROWS=$(((GAME_H - GAME_TOP - 55) / 16))
 covered=$(printf '%*s' "$COLS" '' | tr ' ' '#')
 rows=()
 for ((i = 0; i < ROWS; i++)); do rows+=("$covered"); done
-game_shot "$GAME_WINDOW" "$E2E_OUT/board.png"
+# The first drawing of so large a board takes a while in a sanitizer build.
+e2e_wait_pixel "$GAME_WINDOW" 0 "$GAME_TOP" "#FFFFFF" 30
+for ((i = 0; i < 300; i++)); do
+	game_shot "$GAME_WINDOW" "$E2E_OUT/board.png"
+	mapfile -t LOOK < <(game_looks "$E2E_OUT/board.png" "$COLS" "$ROWS")
+	[ "${LOOK[*]}" = "${rows[*]}" ] && break
+	sleep 0.1
+done
 e2e_check_pixels "$E2E_OUT/board.png" "0 $GAME_TOP #FFFFFF"
 game_expect_looks "$E2E_OUT/board.png" "$COLS" "$ROWS" "${rows[@]}"
 e2e_log "a ${GAME_W}x$GAME_H viewport at ($GAME_X, $GAME_Y) on a fresh 999 x 999 board"
@@ -78,18 +85,23 @@ e2e_log "scrolled to the far corner and back"
 ((CLICK_X < COLS && CLICK_Y < ROWS)) || e2e_fail "the plan's first click ($CLICK_X, $CLICK_Y) is off screen"
 game_cell 1 "$CLICK_X" "$CLICK_Y"
 uncovered=$(printf '%*s' "$COLS" '' | tr ' ' 'o')
-for ((i = 0; i < 200; i++)); do
-	game_shot "$GAME_WINDOW" "$E2E_OUT/flooded.png"
-	[ "$(game_looks "$E2E_OUT/flooded.png" "$COLS" 1)" = "$uncovered" ] && break
-	sleep 0.1
-done
-mapfile -t LOOK < <(game_looks "$E2E_OUT/flooded.png" "$COLS" "$ROWS")
+WANT=()
 for ((y = 0; y < ROWS; y++)); do
 	want=$uncovered
 	if ((y == MINE_Y && MINE_X < COLS)); then
 		want="${uncovered:0:MINE_X}F${uncovered:MINE_X+1}"
 	fi
-	[ "${LOOK[y]}" = "$want" ] || e2e_fail "flooded.png row $y is ${LOOK[y]}, expected $want"
+	WANT+=("$want")
+done
+# The flood draws its cells one by one (slowly in a sanitizer build): wait for all of them.
+for ((i = 0; i < 300; i++)); do
+	game_shot "$GAME_WINDOW" "$E2E_OUT/flooded.png"
+	mapfile -t LOOK < <(game_looks "$E2E_OUT/flooded.png" "$COLS" "$ROWS")
+	[ "${LOOK[*]}" = "${WANT[*]}" ] && break
+	sleep 0.1
+done
+for ((y = 0; y < ROWS; y++)); do
+	[ "${LOOK[y]}" = "${WANT[y]}" ] || e2e_fail "flooded.png row $y is ${LOOK[y]}, expected ${WANT[y]}"
 done
 game_key End shift+End
 e2e_wait_pixel "$GAME_WINDOW" "$LAST_X" "$LAST_Y" "#909090"
