@@ -1,9 +1,21 @@
-// The SDL backend's record of one window and the guard of a peer in use (internal to sdl/).
+// The SDL backend's record of one window, the guard of a peer in use and the lock of SDL's
+// surface calls (internal to sdl/).
 #pragma once
 
 #include "SdlBackend.h"
 
+#include "../font/Text.h"
+
 namespace platform::sdl {
+
+// SDL calls that make, blit or free surfaces (a window's own included) hold this: text is
+// rendered into SDL surfaces on window threads (see Text.h).
+using SurfaceLock = std::lock_guard<std::mutex>;
+inline std::mutex&
+surfaces()
+{
+	return text::sdl_surface_mutex();
+}
 
 struct SdlBackend::Entry {
 	// Guarded by fMutex.

@@ -1,7 +1,9 @@
-// The SDL backend's pointer: presses, releases and moves to their windows, and the button
-// mask kept true to the X server's even when SDL loses a release.
+// The SDL backend's pointer: presses, releases and moves to their windows, the button mask
+// kept true to the X server's even when SDL loses a release, and the wheel's scrolling.
 #include "SdlEntry.h"
 #include "SdlInput.h"
+
+#include <algorithm>
 
 namespace platform::sdl {
 
@@ -11,6 +13,8 @@ namespace {
 // missing at two checks in a row, with no button event between them, was lost: one check
 // alone could race a release that is still on its way through SDL's queue.
 constexpr auto kReconcileEvery = std::chrono::milliseconds(20);
+
+constexpr int kWheelStep = 48; // three cells of the board per notch
 
 } // namespace
 
@@ -159,6 +163,58 @@ SdlBackend::flush_motion()
 	int scale = fScale.load();
 	peer->deliver_mouse_moved(unscale(fMotion.x, scale) + peer->viewport_x(),
 							  unscale(fMotion.y, scale) + peer->viewport_y(), fButtons);
+}
+
+void
+SdlBackend::handle_wheel(const SDL_MouseWheelEvent& event)
+{
+	Entry* e = entry_for_id(event.windowID);
+	if (e == nullptr)
+		return;
+	int sideways = event.x, down = -event.y;
+	if (event.direction == SDL_MOUSEWHEEL_FLIPPED) {
+		sideways = -sideways;
+		down = -down;
+	}
+	if ((SDL_GetModState() & KMOD_SHIFT) && sideways == 0) {
+		sideways = down;
+		down = 0;
+	}
+	if (sideways == 0 && down == 0)
+		return;
+	PeerUse peer(*this, *e);
+	if (peer)
+		scroll_by(*e, *peer, sideways * kWheelStep, down * kWheelStep);
+}
+
+void
+SdlBackend::scroll_by(Entry& e, WindowPeer& peer, int dx, int dy)
+{
+	int x = peer.viewport_x(), y = peer.viewport_y();
+	// Wheel notches come faster than the window thread moves the viewport: count from
+	// the last request while the window has not carried it out.
+	if (x == e.askedFromX && y == e.askedFromY) {
+		x = e.askedX;
+		y = e.askedY;
+	}
+	scroll_to(e, peer, x + dx, y + dy);
+}
+
+void
+SdlBackend::scroll_to(Entry& e, WindowPeer& peer, int x, int y)
+{
+	int maxX = std::max(0, peer.content_width() - e.width);
+	int maxY = std::max(0, peer.content_height() - e.height);
+	x = std::clamp(x, 0, maxX);
+	y = std::clamp(y, 0, maxY);
+	int fromX = peer.viewport_x(), fromY = peer.viewport_y();
+	if (x == fromX && y == fromY)
+		return;
+	e.askedFromX = fromX;
+	e.askedFromY = fromY;
+	e.askedX = x;
+	e.askedY = y;
+	peer.scroll_to(x, y);
 }
 
 } // namespace platform::sdl
