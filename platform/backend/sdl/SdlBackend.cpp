@@ -5,6 +5,7 @@
 #include "SdlEntry.h"
 #include "SdlInput.h"
 #include "WindowIcon.h"
+#include "X11Clipboard.h"
 
 #include "../font/Text.h"
 
@@ -15,12 +16,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace platform {
 
 namespace sdl {
 
 namespace {
+
+// More of the clipboard than a text field ever takes, even after the control characters
+// that it drops.
+constexpr size_t kMaxClipboardBytes = 64 << 10;
 
 // The backend between init() and shutdown(), for icon_changed().
 std::atomic<SdlBackend*> gRunning{nullptr};
@@ -98,8 +105,11 @@ SdlBackend::init()
 		fFrame = std::chrono::microseconds(1000000 / mode.refresh_rate);
 	SDL_StartTextInput();
 
+	const char* driver = SDL_GetCurrentVideoDriver();
+	bool x11 = driver != nullptr && strcmp(driver, "x11") == 0;
 	std::lock_guard<std::mutex> lock(fMutex);
 	fEventType = type;
+	fX11 = x11;
 	fUp = true;
 	// Windows may have asked for things before the display was there.
 	post_locked(kNotifyEvent);
@@ -261,6 +271,15 @@ SdlBackend::clipboard_text()
 {
 	if (on_main_thread())
 		refresh_clipboard();
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		if (!fX11 || fClipboardToSet || on_main_thread())
+			return fClipboard;
+	}
+	// On X11 the paste reads the clipboard itself, on this thread's own connection, while
+	// the main thread goes on answering for SDL's selection.
+	if (std::optional<std::string> text = read_x11_clipboard(kMaxClipboardBytes))
+		return *text;
 	std::lock_guard<std::mutex> lock(fMutex);
 	return fClipboard;
 }
@@ -291,6 +310,9 @@ SdlBackend::refresh_clipboard()
 		SDL_SetClipboardText(toSet.c_str());
 		return;
 	}
+	// SDL would fetch the whole selection here, at every key and focus change.
+	if (fX11)
+		return;
 	std::string text;
 	if (SDL_HasClipboardText()) {
 		char* got = SDL_GetClipboardText();

@@ -115,6 +115,7 @@ private:
 	WindowPeer* fBusy = nullptr; // the peer the main thread is calling right now
 	std::string fClipboard;
 	bool fClipboardToSet = false;
+	bool fX11 = false; // the clipboard is read through X11 directly
 	std::condition_variable fIdle;
 
 	std::atomic<int> fScale{1};
