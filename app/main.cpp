@@ -3,6 +3,7 @@
 #include "AppIcon.h"
 #include "CommandLine.h"
 #include "MineWindow.h"
+#include "QuitSignals.h"
 
 #include <HighScores.h>
 
@@ -29,6 +30,7 @@ main(int argc, char** argv)
 		return exitStatus;
 	InstallAppIcon();
 	BApplication app("application/x-vnd.RQ-FieldWarden");
+	QuitSignals signals;
 	MineWindow::Open();
 	app.Run();
 	return 0;

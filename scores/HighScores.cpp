@@ -51,6 +51,12 @@ HighScores::~HighScores()
 }
 
 void
+HighScores::Save()
+{
+	_Save();
+}
+
+void
 HighScores::_Load()
 {
 	if (find_directory(B_USER_SETTINGS_DIRECTORY, &fPath, false) != B_OK) {

@@ -15,11 +15,15 @@ public:
 	// A table that neither reads nor writes a file (the test programs' process-wide one).
 	struct NoFile {};
 	explicit HighScores(NoFile);
-	// Saves the settings file.
+	// Saves the settings file, unless Save() did.
 	~HighScores();
 
 	HighScores(const HighScores&) = delete;
 	HighScores& operator=(const HighScores&) = delete;
+
+	// Writes the settings file now, for a process that ends without its normal exit.
+	// Once only: later calls and the destructor write nothing.
+	void Save();
 
 	void RecordTime(int32 level, int32 seconds);
 	void Clear();

@@ -12,6 +12,7 @@
 #include <HighScores.h>
 #include <MineView.h>
 #include <MineWindow.h>
+#include <QuitSignals.h>
 
 #include <Alert.h>
 #include <AppDefs.h>
@@ -33,7 +34,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -547,9 +550,9 @@ INSTANTIATE_TEST_SUITE_P(Covered, MainWindowTick,
 							 return info.param.name;
 						 });
 
-// Quitting ends the application's loop the same way for the menu item, its shortcut and
-// the close box, also with a best-times window and dialogs that refuse to close: one with
-// an invalid entry, one that shows the alert of its entry.
+// Quitting ends the application's loop the same way for the menu item, its shortcut, the
+// close box and the signals that end a program, also with a best-times window and dialogs that
+// refuse to close: one with an invalid entry, one that shows the alert of its entry.
 class MainWindowQuit : public MainWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MainWindowQuit, EndsTheLoopAndClosesEveryWindow)
@@ -572,8 +575,21 @@ TEST_P(MainWindowQuit, EndsTheLoopAndClosesEveryWindow)
 	test::close_box(dialogs[1]);
 	ASSERT_EQ(count_windows(""), 1) << "the alert of the second dialog";
 
+	// As a terminal or a session would send them, whatever the test runner left ignored.
+	const std::map<std::string, int> signals = {
+		{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+	for (const auto& [name, number] : signals)
+		signal(number, SIG_DFL);
+	QuitSignals quitSignals;
+
 	std::thread quitter([&] {
 		test::settle();
+		if (signals.count(how) > 0) {
+			// The signal's watcher is no platform thread, so settling cannot wait for it:
+			// the loop has to end by itself here.
+			raise(signals.at(how));
+			return;
+		}
 		if (how == "close box")
 			test::close_box(fWindow);
 		else if (how == "shortcut")
@@ -593,7 +609,9 @@ TEST_P(MainWindowQuit, EndsTheLoopAndClosesEveryWindow)
 	fWindow = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MainWindowQuit, ::testing::Values("item", "shortcut", "close box"),
+INSTANTIATE_TEST_SUITE_P(Ways, MainWindowQuit,
+						 ::testing::Values("item", "shortcut", "close box", "SIGTERM", "SIGINT",
+										   "SIGHUP"),
 						 [](const ::testing::TestParamInfo<const char*>& info) {
 							 std::string name = info.param;
 							 name.erase(std::remove(name.begin(), name.end(), ' '), name.end());

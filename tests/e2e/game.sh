@@ -15,12 +15,13 @@ export XDG_CONFIG_HOME=$E2E_OUT/config
 GAME_SCORES=$XDG_CONFIG_HOME/FieldWardenScores
 rm -rf "$XDG_CONFIG_HOME"
 
-# game_start NAME: starts the game with time() fixed to GAME_SEED and waits for its window;
-# sets GAME_PID, GAME_WINDOW, GAME_OUT (its stdout) and the geometry GAME_X, GAME_Y,
-# GAME_W, GAME_H, and GAME_TOP, the board view's top (the menu bar's height).
+# game_start NAME [COMMAND...]: starts the game with time() fixed to GAME_SEED (through
+# COMMAND, a prefix such as env, when given) and waits for its window; sets GAME_PID,
+# GAME_WINDOW, GAME_OUT (its stdout) and the geometry GAME_X, GAME_Y, GAME_W, GAME_H, and
+# GAME_TOP, the board view's top (the menu bar's height).
 game_start()
 {
-	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start "$1" "$E2E_BINARY"
+	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start "$1" "${@:2}" "$E2E_BINARY"
 	GAME_PID=$E2E_PID
 	GAME_OUT=$E2E_OUT/$1.out
 	e2e_wait_window Fieldwarden "$GAME_PID"
@@ -46,6 +47,21 @@ game_cell()
 {
 	xdotool mousemove --window "$GAME_WINDOW" $((12 + 16 * $2 + 8)) $((GAME_TOP + 55 + 16 * $3 + 8)) \
 		click "$1"
+}
+
+# game_win_beginner: wins the Beginner board of GAME_SEED by the clicks, flags and chord of
+# its plan and waits for the best-times window that the new best time opens.
+game_win_beginner()
+{
+	local what a b
+	while read -r what a b; do
+		case $what in
+			click) game_cell 1 "$a" "$b" ;;
+			flag) game_cell 3 "$a" "$b" ;;
+			chord) game_cell 2 "$a" "$b" ;;
+		esac
+	done < <("$GAME_PLAN" 8 8 10 "$GAME_SEED")
+	e2e_wait_window "High Scores" "$GAME_PID"
 }
 
 # game_shot WINDOW FILE: a screenshot once the window's pixels have stopped changing.

@@ -42,16 +42,7 @@ ln -s ../dotfiles/scores "$GAME_SCORES"
 
 game_start linked
 [ "$(e2e_count_lines "$GAME_OUT" .)" = 0 ] || e2e_fail "the linked file was reported: $(cat "$GAME_OUT")"
-mapfile -t PLAN < <("$GAME_PLAN" 8 8 10 "$GAME_SEED")
-for step in "${PLAN[@]}"; do
-	read -r what a b <<<"$step"
-	case $what in
-		click) game_cell 1 "$a" "$b" ;;
-		flag) game_cell 3 "$a" "$b" ;;
-		chord) game_cell 2 "$a" "$b" ;;
-	esac
-done
-e2e_wait_window "High Scores" "$GAME_PID"
+game_win_beginner
 game_key ctrl+q
 e2e_wait_exit "$GAME_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
