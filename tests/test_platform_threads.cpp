@@ -237,6 +237,88 @@ TEST_F(PlatformThreads, AStalePointerNeverLocksAWindowMadeAfterIt)
 	EXPECT_EQ(locked, 0);
 }
 
+// Idle windows sleep through another window's traffic: each waiting thread is woken only for
+// what it waits for (a message of its own, its lock, its deadline), never for every change.
+TEST_F(PlatformThreads, ATrafficOfMessagesWakesOnlyItsWindow)
+{
+	std::vector<RecordingWindow*> idle;
+	for (int i = 0; i < 10; i++) {
+		idle.push_back(new RecordingWindow());
+		idle.back()->Show();
+	}
+	auto* busy = new RecordingWindow();
+	busy->Show();
+	test::settle();
+	std::vector<int64> before;
+	for (RecordingWindow* window : idle)
+		before.push_back(test::wakeups(window->Thread()));
+	int64 busyBefore = test::wakeups(busy->Thread());
+	for (int32 i = 0; i < 200; i++) {
+		BMessage message(four_cc('t', 'i', 'c', 'k'));
+		message.AddInt32("n", i);
+		busy->PostMessage(&message);
+		if (i % 10 == 0)
+			test::settle();
+	}
+	test::settle();
+	EXPECT_EQ(busy->Seen().size(), 200u);
+	EXPECT_GT(test::wakeups(busy->Thread()), busyBefore);
+	for (size_t i = 0; i < idle.size(); i++)
+		EXPECT_EQ(test::wakeups(idle[i]->Thread()), before[i]) << "idle window " << i;
+	for (RecordingWindow* window : idle) {
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
+	ASSERT_TRUE(busy->Lock());
+	busy->Quit();
+	test::settle();
+}
+
+// A thread that ends leaves no record behind (a game starts a clock thread per game).
+TEST_F(PlatformThreads, EndedThreadsLeaveNoRecords)
+{
+	test::settle();
+	size_t start = test::thread_records();
+	for (int i = 0; i < 300; i++) {
+		thread_id thread = spawn_thread(
+			[](void*) -> int32 {
+				snooze(1000000);
+				return 0;
+			},
+			"Timer", B_REAL_TIME_DISPLAY_PRIORITY, nullptr);
+		resume_thread(thread);
+		kill_thread(thread);
+	}
+	test::settle();
+	EXPECT_EQ(test::thread_records(), start);
+	thread_id last = spawn_thread([](void*) -> int32 { return 5; }, "last", 10, nullptr);
+	resume_thread(last);
+	test::settle();
+	status_t value = 0;
+	EXPECT_EQ(wait_for_thread(last, &value), B_OK) << "a recent end still gives its value";
+	EXPECT_EQ(value, 5);
+	EXPECT_EQ(kill_thread(last), B_BAD_THREAD_ID);
+}
+
+// A free lock goes to the thread that waited first, not to the thread that just let it go and
+// takes it again (the clock's tick waits between a window's messages, never for ever).
+TEST_F(PlatformThreads, AFreedLockGoesToTheFirstWaiter)
+{
+	BLooper looper("fair");
+	ASSERT_TRUE(looper.Lock());
+	LockProbe probe{&looper};
+	thread_id thread = spawn_thread(lock_from_thread, "waiter", B_NORMAL_PRIORITY, &probe);
+	resume_thread(thread);
+	test::settle();
+	ASSERT_EQ(probe.stage.load(), 1);
+	looper.Unlock();
+	ASSERT_TRUE(looper.Lock());
+	EXPECT_EQ(probe.stage.load(), 2) << "the waiter had the lock in between";
+	looper.Unlock();
+	wait_for_thread(thread, nullptr);
+	EXPECT_TRUE(probe.locked);
+}
+
 TEST_F(PlatformThreads, CloseBoxAsksTheWindowAndTrueDeletesIt)
 {
 	struct Stubborn : BWindow {

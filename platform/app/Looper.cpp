@@ -11,6 +11,7 @@
 #include <Message.h>
 #include <OS.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace platform {
@@ -101,12 +102,24 @@ BLooper::Lock()
 		return false;
 	// A killed thread never gets past a lock, unless unwinding would drop a lock it holds.
 	bool killable = sched::current_locks() == 0;
-	std::function<bool()> free = [&] { return closed() || state->owner < 0; };
-	auto result = sched::wait(lock, free, sched::kForever, killable);
-	if (result == sched::WaitResult::Killed)
+	if (killable && sched::current_killed())
 		throw sched::ThreadKilled{};
-	if (closed())
-		return false;
+	if (state->owner >= 0 || !state->lockWaiters.empty()) {
+		auto& line = state->lockWaiters;
+		line.push_back(me);
+		std::function<bool()> turn = [&] {
+			return closed() || (state->owner < 0 && line.front() == me);
+		};
+		auto result = sched::wait(lock, turn, sched::kForever, killable);
+		line.erase(std::find(line.begin(), line.end(), me));
+		if (result == sched::WaitResult::Killed || closed()) {
+			// The next in line may be free to go now.
+			sched::notify();
+			if (result == sched::WaitResult::Killed)
+				throw sched::ThreadKilled{};
+			return false;
+		}
+	}
 	state->owner = me;
 	state->count = 1;
 	sched::note_lock_taken();

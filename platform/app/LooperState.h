@@ -27,6 +27,9 @@ struct LooperState {
 	bool quitAfterMessage = false;
 	// Quit has been called: only the looper's own thread may still lock it, to end.
 	bool quitting = false;
+	// Threads waiting for the lock, in the order they came: a free lock goes to the first,
+	// so none waits for ever behind threads that unlock and lock again.
+	std::deque<thread_id> lockWaiters;
 	std::deque<std::unique_ptr<BMessage>> queue;
 
 	// Looks up a live looper by address without touching it.

@@ -1,11 +1,14 @@
 // Threads, the clock and the waits behind them: one scheduling lock for the whole platform,
-// so that tests can tell when every thread is idle and run on a virtual clock.
+// so that tests can tell when every thread is idle and run on a virtual clock. Each waiting
+// thread sleeps on a condition of its own and is woken only when what it waits for may have
+// come: a message for one window wakes that window's thread, not every thread of the program.
 #include "Scheduler.h"
 
 #include <Headless.h>
 #include <OS.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,18 +31,34 @@ struct ThreadRec {
 	const std::function<bool()>* ready = nullptr;
 	bigtime_t deadline = kForever;
 	bool killable = false;
+	std::condition_variable wake;
+	int64 wakeups = 0; // returns from `wake`, for tests
 };
 
 // Never destroyed: detached threads may still wait on them while the process exits.
 std::mutex& gMutex = *new std::mutex;
-std::condition_variable& gCond = *new std::condition_variable;
 std::condition_variable& gSettleCond = *new std::condition_variable;
+// Threads that exist. A record goes when its thread ends; only its exit value stays a while.
 auto& gThreads = *new std::map<thread_id, std::shared_ptr<ThreadRec>>;
+// Exit values of the threads that ended last, for a wait_for_thread() after the end.
+constexpr size_t kEndedKept = 256;
+auto& gEnded = *new std::deque<std::pair<thread_id, int32>>;
 thread_id gNextId = 1;
 bool gVirtual = false;
 bigtime_t gVirtualNow = 0;
 
-thread_local std::shared_ptr<ThreadRec> tSelf;
+// The calling thread's record; a thread the platform did not start drops it as it ends.
+struct Self {
+	std::shared_ptr<ThreadRec> rec;
+	~Self()
+	{
+		if (!rec || rec->registered)
+			return;
+		std::lock_guard<std::mutex> lock(gMutex);
+		gThreads.erase(rec->id);
+	}
+};
+thread_local Self tSelf;
 
 bigtime_t
 real_now()
@@ -53,13 +72,13 @@ real_now()
 ThreadRec&
 self_locked()
 {
-	if (!tSelf) {
-		tSelf = std::make_shared<ThreadRec>();
-		tSelf->id = gNextId++;
-		tSelf->resumed = true;
-		gThreads[tSelf->id] = tSelf;
+	if (!tSelf.rec) {
+		tSelf.rec = std::make_shared<ThreadRec>();
+		tSelf.rec->id = gNextId++;
+		tSelf.rec->resumed = true;
+		gThreads[tSelf.rec->id] = tSelf.rec;
 	}
-	return *tSelf;
+	return *tSelf.rec;
 }
 
 bool
@@ -83,6 +102,17 @@ all_idle_locked()
 			return false;
 	}
 	return true;
+}
+
+// Wakes each waiting thread whose wait is over, and no other.
+void
+wake_ready_locked()
+{
+	bigtime_t now = gVirtual ? gVirtualNow : real_now();
+	for (auto& [id, t] : gThreads) {
+		if (t->waiting && would_wake(*t, now))
+			t->wake.notify_one();
+	}
 }
 
 } // namespace
@@ -128,11 +158,12 @@ wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready, big
 		if (self.registered)
 			gSettleCond.notify_all();
 		if (gVirtual || deadline == kForever) {
-			gCond.wait(lock);
+			self.wake.wait(lock);
 		} else {
-			gCond.wait_until(
+			self.wake.wait_until(
 				lock, std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
 		}
+		self.wakeups++;
 		self.waiting = false;
 		self.ready = nullptr;
 	}
@@ -141,7 +172,7 @@ wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready, big
 void
 notify()
 {
-	gCond.notify_all();
+	wake_ready_locked();
 }
 
 thread_id
@@ -194,7 +225,7 @@ start_registered(const char* name, std::function<int32()> body, bool resumeNow)
 		gThreads[rec->id] = rec;
 	}
 	std::thread([rec, body = std::move(body)]() {
-		tSelf = rec;
+		tSelf.rec = rec;
 		bool run;
 		{
 			std::unique_lock<std::mutex> lock(gMutex);
@@ -213,7 +244,11 @@ start_registered(const char* name, std::function<int32()> body, bool resumeNow)
 		rec->exitValue = value;
 		rec->exited = true;
 		rec->waiting = false;
-		gCond.notify_all();
+		gThreads.erase(rec->id);
+		gEnded.emplace_back(rec->id, value);
+		if (gEnded.size() > kEndedKept)
+			gEnded.pop_front();
+		wake_ready_locked();
 		gSettleCond.notify_all();
 	}).detach();
 	return rec->id;
@@ -240,7 +275,7 @@ resume_thread(thread_id thread)
 	if (it == gThreads.end() || it->second->exited)
 		return B_BAD_THREAD_ID;
 	it->second->resumed = true;
-	gCond.notify_all();
+	it->second->wake.notify_one();
 	return B_OK;
 }
 
@@ -252,7 +287,7 @@ kill_thread(thread_id thread)
 	if (it == gThreads.end() || !it->second->registered || it->second->exited)
 		return B_BAD_THREAD_ID;
 	it->second->killed = true;
-	gCond.notify_all();
+	it->second->wake.notify_one();
 	return B_OK;
 }
 
@@ -261,7 +296,17 @@ wait_for_thread(thread_id thread, status_t* exitValue)
 {
 	std::unique_lock<std::mutex> lock(gMutex);
 	auto it = gThreads.find(thread);
-	if (it == gThreads.end() || !it->second->registered)
+	if (it == gThreads.end()) {
+		for (auto& [id, value] : gEnded) {
+			if (id != thread)
+				continue;
+			if (exitValue != nullptr)
+				*exitValue = value;
+			return B_OK;
+		}
+		return B_BAD_THREAD_ID;
+	}
+	if (!it->second->registered)
 		return B_BAD_THREAD_ID;
 	auto rec = it->second;
 	std::function<bool()> done = [&] { return rec->exited; };
@@ -355,11 +400,26 @@ advance(bigtime_t microseconds)
 				next = t->deadline;
 		}
 		gVirtualNow = next;
-		gCond.notify_all();
+		wake_ready_locked();
 		if (next == target)
 			break;
 	}
 	settle();
+}
+
+int64
+wakeups(thread_id thread)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	auto it = gThreads.find(thread);
+	return it == gThreads.end() ? -1 : it->second->wakeups;
+}
+
+size_t
+thread_records()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	return gThreads.size();
 }
 
 } // namespace platform::test

@@ -21,7 +21,8 @@ constexpr bigtime_t kForever = INT64_MAX;
 WaitResult wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
 				bigtime_t deadline, bool killable);
 
-// Wakes every waiter to re-test its condition. Call with the mutex held.
+// After a change that a waiter's `ready()` may depend on: wakes the waiters whose condition
+// now holds (and no other). Call with the mutex held.
 void notify();
 
 // The clock, read with the mutex held or not.

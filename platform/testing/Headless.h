@@ -24,6 +24,11 @@ void advance(bigtime_t microseconds);
 // deadline or a free lock would wake it).
 void settle();
 
+// How often a thread has been woken from a wait (-1: no such thread), and how many threads
+// the platform keeps a record of: what the waits cost, seen from outside.
+int64 wakeups(thread_id thread);
+size_t thread_records();
+
 // The headless screen (viewports are never larger). Default 1920 x 1080.
 void set_screen_size(int width, int height);
 
