@@ -80,14 +80,18 @@ HighScores::ShowWindow()
 	window->Show();
 }
 
+// Waits for the old window's thread, which ends once the window has agreed and is deleted. That
+// thread never needs the main window's lock, which the caller holds.
 void
 HighScores::CloseWindow()
 {
 	HSWindow* window = gHSWindow.load();
-	if (window == nullptr)
+	// Lock() fails, without touching the window, once it has quit.
+	if (window == nullptr || !window->Lock())
 		return;
+	thread_id thread = window->Thread();
 	window->PostMessage(B_QUIT_REQUESTED);
-	// The old window clears the pointer on its own thread once it has agreed to quit.
-	while (gHSWindow.load() != nullptr)
-		snooze(1000);
+	window->Unlock();
+	status_t ignored;
+	wait_for_thread(thread, &ignored);
 }

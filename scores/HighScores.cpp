@@ -16,18 +16,21 @@ const char* const kFileName = "FieldWardenScores";
 // ends at 999 seconds cannot beat it.
 const int32 kNoTime = 999;
 
-// Changes the open best-times window's texts under its lock. The window may be closing on
-// its own thread: then its lock fails, or it no longer is the open one, and nothing changes.
+// Changes the open best-times window's texts under its lock; false when none is open. The
+// window may be closing on its own thread: then its lock fails, or it no longer is the open
+// one, and nothing changes.
 template <typename Update>
-void
+bool
 update_open_window(Update update)
 {
 	HSWindow* window = gHSWindow.load();
 	if (window == nullptr || !window->Lock())
-		return;
-	if (gHSWindow.load() == window)
+		return false;
+	bool open = gHSWindow.load() == window;
+	if (open)
 		update();
 	window->Unlock();
+	return open;
 }
 
 } // namespace
@@ -156,14 +159,11 @@ HighScores::RecordTime(int32 level, int32 seconds)
 		return;
 	*best = seconds;
 
-	if (gHSWindow.load() == nullptr) {
-		ShowWindow();
-		return;
-	}
 	char text[kTimeTextSize];
 	FormatTime(seconds, text);
-	BStringView* view = _ViewOf(level);
-	update_open_window([&] { view->SetText(text); });
+	// A window that closed meanwhile counts as none: the new time opens the next one.
+	if (!update_open_window([&] { _ViewOf(level)->SetText(text); }))
+		ShowWindow();
 }
 
 void

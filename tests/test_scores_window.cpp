@@ -6,8 +6,10 @@
 #include <Application.h>
 #include <Button.h>
 #include <Font.h>
+#include <GameDefs.h>
 #include <Headless.h>
 #include <Message.h>
+#include <OS.h>
 #include <StringView.h>
 #include <View.h>
 
@@ -36,11 +38,11 @@ using fwtest::kDefaults;
 using fwtest::read_bytes;
 using fwtest::write_bytes;
 
-// The windows run on the real clock here: CloseWindow's 1 ms poll runs on the test thread.
 class ScoresWindow : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
+		test::use_virtual_clock();
 		std::string pattern = (fs::temp_directory_path() / "fw-hswin-XXXXXX").string();
 		ASSERT_NE(mkdtemp(pattern.data()), nullptr);
 		fRoot = pattern;
@@ -275,22 +277,93 @@ public:
 	}
 	void MessageReceived(BMessage* message) override
 	{
-		if (message->what != kUpdate) {
+		int32 step = 0, level = 0, seconds = 0;
+		switch (message->what) {
+		case kUpdate:
+			message->FindInt32("step", &step);
+			if (step % 2 == 0)
+				fTable->Clear();
+			else
+				fTable->RecordTime(1 + step % 3, 998 - step);
+			break;
+		case kRecord:
+			message->FindInt32("level", &level);
+			message->FindInt32("seconds", &seconds);
+			fTable->RecordTime(level, seconds);
+			break;
+		case MSG_SHOW_SCORES:
+			fTable->ShowWindow();
+			break;
+		default:
 			BWindow::MessageReceived(message);
-			return;
 		}
-		int32 step = 0;
-		message->FindInt32("step", &step);
-		if (step % 2 == 0)
-			fTable->Clear();
-		else
-			fTable->RecordTime(1 + step % 3, 998 - step);
+	}
+	void Record(int32 level, int32 seconds)
+	{
+		BMessage message(kRecord);
+		message.AddInt32("level", level);
+		message.AddInt32("seconds", seconds);
+		PostMessage(&message);
 	}
 	static constexpr uint32 kUpdate = four_cc('u', 'p', 'd', 't');
+	static constexpr uint32 kRecord = four_cc('r', 'e', 'c', 'd');
 
 private:
 	HighScores* fTable;
 };
+
+// "Show High Scores" with the window open waits on the main window's thread for the old one
+// to go, without a timed wait: on the virtual clock, the new window is there once every
+// thread is idle, and no clock has moved.
+TEST_F(ScoresWindow, ShowingItAgainWaitsForTheOldWindowWithoutPolling)
+{
+	Load(k12_85_999);
+	Updater* main = new Updater(fTable.get());
+	main->Show();
+	main->PostMessage(MSG_SHOW_SCORES);
+	test::settle();
+	HSWindow* first = gHSWindow.load();
+	ASSERT_NE(first, nullptr);
+	bigtime_t now = system_time();
+
+	main->PostMessage(MSG_SHOW_SCORES);
+	test::settle();
+	EXPECT_EQ(system_time(), now);
+	HSWindow* second = gHSWindow.load();
+	EXPECT_NE(second, nullptr);
+	EXPECT_NE(second, first);
+	EXPECT_EQ(count_windows("High Scores"), 1);
+	ASSERT_TRUE(main->Lock());
+	main->Quit();
+	test::settle();
+}
+
+// "Okay" is being handled when a new best time comes: the closing window cannot show it, so the
+// time opens the next window. The best-times window's thread is first in line for its lock.
+TEST_F(ScoresWindow, ANewBestTimeWhileTheWindowClosesOpensTheNextOne)
+{
+	Load(k12_85_999);
+	Updater* main = new Updater(fTable.get());
+	main->Show();
+	fTable->ShowWindow();
+	HSWindow* closing = gHSWindow.load();
+	test::settle();
+	ASSERT_TRUE(closing->Lock());
+	test::close_box(closing);
+	main->Record(1, 5);
+	test::settle();
+	closing->Unlock();
+	test::settle();
+
+	HSWindow* next = gHSWindow.load();
+	ASSERT_NE(next, nullptr);
+	EXPECT_NE(next, closing);
+	EXPECT_EQ(count_windows("High Scores"), 1);
+	EXPECT_EQ(Values(next), (Texts{"5", "85", "999"}));
+	ASSERT_TRUE(main->Lock());
+	main->Quit();
+	test::settle();
+}
 
 // Updates from the main window's thread while the best-times window closes on its own: no
 // update may touch the closing window's views once they are gone (ASan), and no access may
