@@ -21,6 +21,7 @@
 #include <X11/keysym.h>
 
 #include <errno.h>
+#include <poll.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -38,14 +39,29 @@ now_ms(void)
 	return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
+static void serve_clipboard(void);
+static int gClipboardOwned;
+static int gConnection = -1;
+
+/* Waits, answering the game's clipboard requests meanwhile while the soak owns it. */
 static void
 sleep_ms(long ms)
 {
 	if (ms <= 0)
 		return;
-	struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-	while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
+	if (!gClipboardOwned) {
+		struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
+		while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
+		}
+		return;
 	}
+	long long end = now_ms() + ms;
+	for (long long left = ms; left > 0; left = end - now_ms()) {
+		serve_clipboard();
+		struct pollfd fd = {gConnection, POLLIN, 0};
+		poll(&fd, 1, (int)left);
+	}
+	serve_clipboard();
 }
 
 static uint64_t gRandom;
@@ -475,6 +491,86 @@ click_in(const GameWindow* w, int x, int y, int which)
 	button(which, 0);
 }
 
+/* The clipboard, owned as another program owns it: text of any size and content for the
+ * game to paste, served in one piece (the X server takes requests of many megabytes). */
+static Window gClipWindow;
+static char* gClipText;
+static size_t gClipSize;
+static Atom gClipboard, gTargets;
+
+static Bool
+is_selection_event(Display* display, XEvent* event, XPointer arg)
+{
+	(void)display;
+	(void)arg;
+	return event->type == SelectionRequest || event->type == SelectionClear;
+}
+
+static void
+serve_clipboard(void)
+{
+	XEvent event;
+	while (XCheckIfEvent(gDisplay, &event, is_selection_event, NULL)) {
+		if (event.type == SelectionClear) {
+			gClipboardOwned = 0; /* the game copied something of its own */
+			continue;
+		}
+		XSelectionRequestEvent* request = &event.xselectionrequest;
+		XSelectionEvent reply;
+		memset(&reply, 0, sizeof(reply));
+		reply.type = SelectionNotify;
+		reply.requestor = request->requestor;
+		reply.selection = request->selection;
+		reply.target = request->target;
+		reply.time = request->time;
+		reply.property = request->property != None ? request->property : request->target;
+		if (request->target == gTargets) {
+			Atom targets[3] = {gTargets, gUtf8String, XA_STRING};
+			XChangeProperty(gDisplay, request->requestor, reply.property, XA_ATOM, 32,
+							PropModeReplace, (unsigned char*)targets, 3);
+		} else if (request->target == gUtf8String || request->target == XA_STRING) {
+			say("  clipboard: %zu bytes served", gClipSize);
+			XChangeProperty(gDisplay, request->requestor, reply.property, request->target, 8,
+							PropModeReplace, (unsigned char*)gClipText, (int)gClipSize);
+		} else {
+			reply.property = None;
+		}
+		XSendEvent(gDisplay, request->requestor, False, NoEventMask, (XEvent*)&reply);
+		XFlush(gDisplay);
+	}
+}
+
+/* Takes the clipboard with `size` bytes of text: digits, letters, UTF-8, tabs, and now and
+ * then a control character, a broken UTF-8 sequence, a NUL or a line break (where a field
+ * takes only the first line). */
+static void
+own_clipboard(size_t size)
+{
+	static const char* const kPieces[] = {"7", "42", "abc", " ", "é", "日本", "😀", "\t", "-", "0"};
+	static const char* const kRare[] = {"\x01", "\xc3", "\xff", "\n", "\r\n"};
+	free(gClipText);
+	gClipText = malloc(size + 1);
+	gClipSize = 0;
+	while (gClipSize < size) {
+		if (pick(0, 999) < 2) {
+			gClipText[gClipSize++] = '\0';
+			continue;
+		}
+		const char* piece = pick(0, 999) < 5 ? kRare[pick(0, 4)] : kPieces[pick(0, 9)];
+		size_t n = strlen(piece);
+		if (gClipSize + n > size)
+			n = size - gClipSize;
+		memcpy(gClipText + gClipSize, piece, n);
+		gClipSize += n;
+	}
+	gClipText[gClipSize] = '\0';
+	if (gClipWindow == None)
+		gClipWindow = XCreateSimpleWindow(gDisplay, gRoot, -10, -10, 1, 1, 0, 0, 0);
+	XSetSelectionOwner(gDisplay, gClipboard, gClipWindow, CurrentTime);
+	XSync(gDisplay, False);
+	gClipboardOwned = XGetSelectionOwner(gDisplay, gClipboard) == gClipWindow;
+}
+
 /* Without a window manager every window sits where it asks to be: the dialogs at (100, 100)
  * and the alerts a third down the screen's middle. The main window goes below them, so
  * that a press meant for it reaches it. */
@@ -821,7 +917,20 @@ dialog_action(GameWindow* dialog)
 	else if (select == 1)
 		for (int i = pick(1, 6); i > 0; i--)
 			tap_sym(XK_BackSpace);
-	type_text(text);
+	if (chance(15)) {
+		/* Mostly short, sometimes about a field's size, now and then far more. */
+		int kind = pick(0, 9);
+		size_t size = kind < 6   ? (size_t)pick(0, 40)
+					  : kind < 9 ? (size_t)pick(3000, 5000)
+								 : (size_t)pick(100000, 1500000);
+		say("  paste of %zu bytes from another program, %d times", size, 1 + (kind == 9));
+		own_clipboard(size);
+		chord_sym(MOD_CTRL, XK_v);
+		if (kind == 9)
+			chord_sym(MOD_CTRL, XK_v);
+	} else {
+		type_text(text);
+	}
 	int then = pick(0, 9);
 	if (then < 3) {
 		say("  Okay");
@@ -963,6 +1072,9 @@ await_end(int ms)
 				open[0] ? open : " none");
 }
 
+/* How long a check may take: the sanitizer builds draw and answer slowly. */
+static const int kCheckSeconds = 30;
+
 static int
 wait_width(Window w, int width, int ms)
 {
@@ -1020,67 +1132,28 @@ save_image(XImage* image, const char* name)
 	fclose(file);
 }
 
-/* Every window but the main one closed, the main window answering Ctrl+2 and Ctrl+1, and
- * drawing exactly what it showed before after another window covered it. Returns 0 when
- * the game passed, 3 when it has ended, 1 on a failure. */
+/* The main window, still and alone, covered by another window and uncovered: it must draw
+ * exactly what it showed. Returns 0 when it did, 3 when the game has ended, 1 when it did
+ * not, 2 when another window of the game opened meanwhile (the check starts again). */
 static int
-check(void)
+repaints(const GameWindow* main)
 {
-	gChecks++;
-	say("check %ld", gChecks);
-	release_all();
-	GameWindow* main = NULL;
-	/* A dialog with a wrong entry answers its close box with an alert; closing that puts a
-	 * fair number in the field, and the next close box is taken. */
-	long long until = now_ms() + 20000;
-	for (int round = 0;; round++) {
-		if (!game_running())
-			return 3;
-		find_windows();
-		main = window_of(KIND_MAIN);
-		if (main == NULL)
-			return await_end(3000);
-		if (gWindowCount == 1)
-			break;
-		if (now_ms() > until)
-			return fail("%d windows beside the main one still open after 20 s of close boxes",
-						gWindowCount - 1);
-		for (int i = gWindowCount - 1; i >= 0; i--) {
-			if (gWindows[i].kind != KIND_MAIN)
-				close_box(gWindows[i].id);
-		}
-		sleep_ms(round < 5 ? 50 : 200);
-	}
-	GameWindow kept = *main;
-	focus(&kept);
-	tap_sym(XK_Escape); /* leaves an open menu */
-	chord_sym(MOD_CTRL, XK_2);
-	if (!wait_width(kept.id, 16 * 16 + 24, 10000))
-		return game_running() ? fail("the main window did not answer Ctrl+2 within 10 s") : 3;
-	chord_sym(MOD_CTRL, XK_1);
-	if (!wait_width(kept.id, 8 * 16 + 24, 10000))
-		return game_running() ? fail("the main window did not answer Ctrl+1 within 10 s") : 3;
-	/* Off the window, so that nothing in it is hovered. */
-	move_to(gScreenW - 1, gScreenH - 1);
-	find_windows();
-	main = window_of(KIND_MAIN);
-	if (main == NULL)
-		return await_end(3000);
-	kept = *main;
-
 	/* A fresh game runs no clock: its window holds still. */
-	XImage* before = grab(&kept);
+	XImage* before = grab(main);
 	for (int i = 0;; i++) {
 		sleep_ms(150);
-		XImage* again = grab(&kept);
+		XImage* again = grab(main);
 		int same = same_image(before, again);
 		if (before != NULL)
 			XDestroyImage(before);
 		before = again;
 		if (same)
 			break;
-		if (i == 40)
+		if (i == 40) {
+			if (before != NULL)
+				XDestroyImage(before);
 			return fail("the fresh Beginner window kept changing for 6 s");
+		}
 	}
 
 	XSetWindowAttributes attributes;
@@ -1089,8 +1162,8 @@ check(void)
 	attributes.background_pixel = 0xff00ff;
 	attributes.event_mask = ExposureMask;
 	Window cover =
-		XCreateWindow(gDisplay, gRoot, kept.x - 10, kept.y - 10, (unsigned)kept.w + 20,
-					  (unsigned)kept.h + 20, 0, CopyFromParent, InputOutput, CopyFromParent,
+		XCreateWindow(gDisplay, gRoot, main->x - 10, main->y - 10, (unsigned)main->w + 20,
+					  (unsigned)main->h + 20, 0, CopyFromParent, InputOutput, CopyFromParent,
 					  CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
 	XMapRaised(gDisplay, cover);
 	XEvent event;
@@ -1107,20 +1180,111 @@ check(void)
 		sleep_ms(50);
 		if (after != NULL)
 			XDestroyImage(after);
-		after = grab(&kept);
+		after = grab(main);
 		redrawn = same_image(before, after);
 	}
-	if (!redrawn) {
-		save_image(before, "soak-before.ppm");
-		save_image(after, "soak-after.ppm");
+	int result = 0;
+	if (!game_running()) {
+		result = 3;
+	} else if (!redrawn) {
+		find_windows();
+		if (gWindowCount > 1) {
+			result = 2;
+		} else {
+			save_image(before, "soak-before.ppm");
+			save_image(after, "soak-after.ppm");
+			result = fail("the main window did not redraw what another window uncovered "
+						  "within 5 s (soak-before.ppm, soak-after.ppm)");
+		}
+	}
+	if (before != NULL)
+		XDestroyImage(before);
+	if (after != NULL)
+		XDestroyImage(after);
+	return result;
+}
+
+/* Closes every window but the main one. A dialog with a wrong entry answers its close box
+ * with an alert; closing that puts a fair number in the field, and the next close box is
+ * taken. Returns 0 with only the main window left (in *main), 3 when the game has ended, 1
+ * when windows stay open past the deadline. */
+static int
+close_others(long long deadline, GameWindow* main)
+{
+	for (int round = 0;; round++) {
 		if (!game_running())
 			return 3;
-		return fail("the main window did not redraw what another window uncovered within 5 s "
-					"(soak-before.ppm, soak-after.ppm)");
+		find_windows();
+		GameWindow* found = window_of(KIND_MAIN);
+		if (found == NULL)
+			return await_end(3000);
+		*main = *found;
+		if (gWindowCount == 1)
+			return 0;
+		if (now_ms() > deadline)
+			return fail("%d windows beside the main one still open after their close boxes",
+						gWindowCount - 1);
+		for (int i = gWindowCount - 1; i >= 0; i--) {
+			if (gWindows[i].kind != KIND_MAIN)
+				close_box(gWindows[i].id);
+		}
+		sleep_ms(round < 5 ? 50 : 200);
 	}
-	XDestroyImage(before);
-	XDestroyImage(after);
-	return 0;
+}
+
+/* The main window takes Ctrl+`key` and becomes `width` wide. Input still queued in the game
+ * may open another window meanwhile (a click on "Clear High Scores" waits in the main
+ * window's alert); it is closed and the shortcut sent again. */
+static int
+answer_level(KeySym key, int width, long long deadline)
+{
+	GameWindow main;
+	for (;;) {
+		int result = close_others(deadline, &main);
+		if (result != 0)
+			return result;
+		focus(&main);
+		chord_sym(MOD_CTRL, key);
+		if (wait_width(main.id, width, 2000))
+			return 0;
+		if (!game_running())
+			return 3;
+		if (now_ms() > deadline)
+			return fail("the main window did not answer Ctrl+%s (%d wide) within %d s",
+						XKeysymToString(key), width, kCheckSeconds);
+	}
+}
+
+/* Every window but the main one closed, the main window answering Ctrl+2 and Ctrl+1, and
+ * drawing exactly what it showed before after another window covered it. Returns 0 when
+ * the game passed, 3 when it has ended, 1 on a failure. */
+static int
+check(void)
+{
+	gChecks++;
+	say("check %ld", gChecks);
+	release_all();
+	long long deadline = now_ms() + kCheckSeconds * 1000;
+	for (;;) {
+		GameWindow main;
+		int result = close_others(deadline, &main);
+		if (result != 0)
+			return result;
+		focus(&main);
+		tap_sym(XK_Escape); /* leaves an open menu */
+		if ((result = answer_level(XK_2, 16 * 16 + 24, deadline)) != 0 ||
+			(result = answer_level(XK_1, 8 * 16 + 24, deadline)) != 0)
+			return result;
+		/* Off the window, so that nothing in it is hovered. */
+		move_to(gScreenW - 1, gScreenH - 1);
+		if ((result = close_others(deadline, &main)) != 0)
+			return result;
+		result = repaints(&main);
+		if (result != 2)
+			return result;
+		if (now_ms() > deadline)
+			return fail("windows kept opening over the main window for %d s", kCheckSeconds);
+	}
 }
 
 /* ---- main ------------------------------------------------------------------------------ */
@@ -1177,6 +1341,9 @@ main(int argc, char** argv)
 	gUtf8String = XInternAtom(gDisplay, "UTF8_STRING", False);
 	gWmProtocols = XInternAtom(gDisplay, "WM_PROTOCOLS", False);
 	gWmDelete = XInternAtom(gDisplay, "WM_DELETE_WINDOW", False);
+	gClipboard = XInternAtom(gDisplay, "CLIPBOARD", False);
+	gTargets = XInternAtom(gDisplay, "TARGETS", False);
+	gConnection = ConnectionNumber(gDisplay);
 	find_spare_keycodes();
 	gStart = now_ms();
 	long long end = gStart + seconds * 1000;
