@@ -355,7 +355,7 @@ typedef struct {
 #define MAX_WINDOWS 64
 static GameWindow gWindows[MAX_WINDOWS];
 static int gWindowCount;
-static Atom gNetWmPid, gNetWmName, gUtf8String, gWmProtocols, gWmDelete;
+static Atom gNetWmPid, gNetWmName, gUtf8String, gWmProtocols, gWmDelete, gClientList;
 
 static int
 window_pid(Window w)
@@ -397,30 +397,58 @@ window_title(Window w, char* title, size_t size)
 		XFree(data);
 }
 
-/* The game's mapped top-level windows, bottom to top. */
+/* The windows a window manager manages, bottom to top, or NULL without one. */
+static Window*
+managed_windows(unsigned long* count)
+{
+	Atom type;
+	int format;
+	unsigned long after;
+	unsigned char* data = NULL;
+	*count = 0;
+	if (XGetWindowProperty(gDisplay, gRoot, gClientList, 0, 4096, False, XA_WINDOW, &type, &format,
+						   count, &after, &data) != Success ||
+		data == NULL || format != 32) {
+		if (data != NULL)
+			XFree(data);
+		*count = 0;
+		return NULL;
+	}
+	return (Window*)data;
+}
+
+/* The game's mapped top-level windows, bottom to top, at their places on the screen. */
 static void
 find_windows(void)
 {
-	Window rootOut, parent, *children = NULL;
-	unsigned count = 0;
 	gWindowCount = 0;
 	XSync(gDisplay, False);
-	if (!XQueryTree(gDisplay, gRoot, &rootOut, &parent, &children, &count))
-		return;
-	for (unsigned i = 0; i < count && gWindowCount < MAX_WINDOWS; i++) {
+	unsigned long count = 0;
+	Window* windows = managed_windows(&count);
+	if (windows == NULL) {
+		Window rootOut, parent;
+		unsigned children = 0;
+		if (!XQueryTree(gDisplay, gRoot, &rootOut, &parent, &windows, &children))
+			return;
+		count = children;
+	}
+	for (unsigned long i = 0; i < count && gWindowCount < MAX_WINDOWS; i++) {
 		XWindowAttributes a;
-		if (!XGetWindowAttributes(gDisplay, children[i], &a))
+		Window child;
+		int x = 0, y = 0;
+		if (!XGetWindowAttributes(gDisplay, windows[i], &a) ||
+			!XTranslateCoordinates(gDisplay, windows[i], gRoot, 0, 0, &x, &y, &child))
 			continue;
 		if (a.map_state != IsViewable || a.override_redirect || a.class != InputOutput)
 			continue;
-		if (window_pid(children[i]) != gPid)
+		if (window_pid(windows[i]) != gPid)
 			continue;
 		char title[256];
-		window_title(children[i], title, sizeof(title));
+		window_title(windows[i], title, sizeof(title));
 		GameWindow* g = &gWindows[gWindowCount++];
-		g->id = children[i];
-		g->x = a.x;
-		g->y = a.y;
+		g->id = windows[i];
+		g->x = x;
+		g->y = y;
 		g->w = a.width;
 		g->h = a.height;
 		if (strcmp(title, "Fieldwarden") == 0)
@@ -434,8 +462,8 @@ find_windows(void)
 		else
 			g->kind = KIND_OTHER;
 	}
-	if (children != NULL)
-		XFree(children);
+	if (windows != NULL)
+		XFree(windows);
 }
 
 /* The topmost window of a kind, or NULL. */
@@ -572,14 +600,22 @@ own_clipboard(size_t size)
 }
 
 /* Without a window manager every window sits where it asks to be: the dialogs at (100, 100)
- * and the alerts a third down the screen's middle. The main window goes below them, so
- * that a press meant for it reaches it. */
+ * and the alerts a third down the screen's middle. The main window goes below them, once,
+ * so that a press meant for it reaches it. A window manager places the windows itself. */
 static void
 place_main(GameWindow* main)
 {
-	const int x = 100, y = 480;
-	if (main->x == x && main->y == y)
+	static Window placed = None;
+	if (main->id == placed)
 		return;
+	placed = main->id;
+	unsigned long count = 0;
+	Window* managed = managed_windows(&count);
+	if (managed != NULL) {
+		XFree(managed);
+		return;
+	}
+	const int x = 100, y = 480;
 	XMoveWindow(gDisplay, main->id, x, y);
 	XSync(gDisplay, False);
 	for (long long until = now_ms() + 2000; now_ms() < until;) {
@@ -1342,6 +1378,7 @@ main(int argc, char** argv)
 	gWmProtocols = XInternAtom(gDisplay, "WM_PROTOCOLS", False);
 	gWmDelete = XInternAtom(gDisplay, "WM_DELETE_WINDOW", False);
 	gClipboard = XInternAtom(gDisplay, "CLIPBOARD", False);
+	gClientList = XInternAtom(gDisplay, "_NET_CLIENT_LIST_STACKING", False);
 	gTargets = XInternAtom(gDisplay, "TARGETS", False);
 	gConnection = ConnectionNumber(gDisplay);
 	find_spare_keycodes();

@@ -7,6 +7,7 @@
 #   FW_SOAK_SECONDS  how long to send input (10 s by default; 60 s in the ASan build, whose
 #                    tests/CMakeLists.txt sets FW_SOAK_DEFAULT_SECONDS)
 #   FW_SOAK_SEED     the first run's seed (random by default; run N uses SEED + N - 1)
+# A run of an odd seed has a window manager (openbox), one of an even seed the bare server.
 # Fails on a sanitizer report in the game's standard error, an exit status other than 0, or
 # a failed liveness check; the seed to replay is printed first and in the failure.
 source "$(dirname "$0")/lib.sh"
@@ -14,6 +15,13 @@ source "$(dirname "$0")/lib.sh"
 e2e_require_tools
 SOAK=$E2E_HELPERS/fw_soak
 [ -x "$SOAK" ] || e2e_fail "not built: $SOAK"
+for tool in openbox xprop; do
+	command -v "$tool" >/dev/null 2>&1 || {
+		[ "${CI:-}" = true ] && e2e_fail "missing in CI: $tool (scripts/install-deps installs it)"
+		echo "SKIP: $E2E_NAME: missing: $tool (scripts/install-deps installs it)"
+		exit 77
+	}
+done
 
 SOAK_SECONDS=${FW_SOAK_SECONDS:-${FW_SOAK_DEFAULT_SECONDS:-10}}
 SOAK_SEED=${FW_SOAK_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
@@ -33,6 +41,35 @@ soak_fail()
 	e2e_fail "run $1: $2 (replay: FW_SOAK_SEED=$((SOAK_SEED + $1 - 1)) FW_SOAK_SECONDS=$SOAK_SECONDS)"
 }
 
+# wm_start RUN / wm_stop: openbox for one run. Its root properties go with it, so that the
+# next run on the bare server finds no stale list of managed windows.
+WM_PID=
+wm_start()
+{
+	local i
+	openbox --sm-disable >"$E2E_OUT/openbox-$1.out" 2>&1 &
+	WM_PID=$!
+	E2E_PIDS+=("$WM_PID")
+	for ((i = 0; i < 200; i++)); do
+		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+		sleep 0.05
+	done
+	e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox-$1.out")"
+}
+
+wm_stop()
+{
+	local property
+	[ -n "$WM_PID" ] || return 0
+	kill "$WM_PID" 2>/dev/null || true
+	wait "$WM_PID" 2>/dev/null || true
+	WM_PID=
+	for property in _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST _NET_CLIENT_LIST_STACKING \
+		_NET_ACTIVE_WINDOW; do
+		xprop -root -remove "$property" 2>/dev/null || true
+	done
+}
+
 # A sanitizer's report in the run's standard error (e2e_fail prints it in full).
 soak_reported()
 {
@@ -46,11 +83,17 @@ while :; do
 	((left > 0 || runs == 0)) || break
 	((left > 0)) || left=1
 	runs=$((runs + 1))
+	seed=$((SOAK_SEED + runs - 1))
+	wm=bare
+	if ((seed % 2)); then
+		wm=openbox
+		wm_start "$runs"
+	fi
 	e2e_start "game-$runs" "$E2E_BINARY"
 	game=$E2E_PID
 	e2e_wait_window Fieldwarden "$game" 30
 	status=0
-	"$SOAK" $((SOAK_SEED + runs - 1)) "$left" "$game" "$E2E_OUT" \
+	"$SOAK" "$seed" "$left" "$game" "$E2E_OUT" \
 		>"$E2E_OUT/soak-$runs.out" 2>"$E2E_OUT/soak-$runs.log" || status=$?
 	read -r _ a _ i _ c _ <<<"$(cat "$E2E_OUT/soak-$runs.out")"
 	actions=$((actions + ${a:-0})) inputs=$((inputs + ${i:-0})) checks=$((checks + ${c:-0}))
@@ -69,8 +112,9 @@ while :; do
 	soak_reported "$runs" && soak_fail "$runs" "a sanitizer report in game-$runs.err"
 	[ "$E2E_STATUS" = 0 ] ||
 		soak_fail "$runs" "the game exited with status $E2E_STATUS: $(tail -n 20 "$E2E_OUT/game-$runs.err")"
+	wm_stop
 	((status == 0)) && break
-	e2e_log "run $runs: the game quit with status 0 after ${a:-0} actions"
+	e2e_log "run $runs ($wm): the game quit with status 0 after ${a:-0} actions"
 done
 e2e_log "$runs runs, $actions actions, $inputs inputs, $checks checks in ${SOAK_SECONDS} s"
 
