@@ -11,6 +11,10 @@ MineView::StartClock()
 	Window()->Lock();
 	if (!fClockRunning) {
 		fClockThread = spawn_thread(TimerLoop, "Timer", B_REAL_TIME_DISPLAY_PRIORITY, fTimeCounter);
+		// The thread may first run when the window and its views are gone: it learns its
+		// window from here, with the lock held, and touches the counter only under that lock.
+		BWindow* window = Window();
+		send_data(fClockThread, 0, &window, sizeof(window));
 		resume_thread(fClockThread);
 		fClockRunning = true;
 	}
@@ -38,9 +42,12 @@ int32
 MineView::TimerLoop(void* data)
 {
 	DigitView* counter = static_cast<DigitView*>(data);
-	// Read once: after a kill the counter may be gone, while Lock() on a window that has
-	// quit fails, and on a killed thread ends it, without touching the view.
-	BWindow* window = counter->Window();
+	// After a kill the counter may be gone, while Lock() on a window that has quit fails, and
+	// on a killed thread ends it, without touching the view.
+	BWindow* window = nullptr;
+	receive_data(nullptr, &window, sizeof(window));
+	if (window == nullptr)
+		return 0;
 
 	bigtime_t next = system_time();
 	while (true) {

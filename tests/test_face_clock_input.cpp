@@ -261,6 +261,24 @@ TEST_F(Play, ClosingTheWindowEndsTheClock)
 	EXPECT_LT(find_thread("Timer"), 0);
 }
 
+// The system may run a new clock thread only after its window has gone with the board view and
+// its counters: the thread must not read the counter to find its window (ASan).
+TEST_F(Play, AClockThreadThatFirstRunsAfterItsWindowIsGoneTouchesNothing)
+{
+	StartWith(LEVEL_CUSTOM, kOpenBoard);
+	test::hold_thread_starts(true);
+	Click(1, 1);
+	thread_id clock = find_thread("Timer");
+	ASSERT_GT(clock, 0);
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->Quit();
+	fWindow = nullptr;
+	test::settle();
+	test::hold_thread_starts(false);
+	EXPECT_EQ(wait_for_thread(clock, nullptr), B_OK);
+	EXPECT_LT(find_thread("Timer"), 0);
+}
+
 // Input on the board.
 
 TEST_F(Play, PressedLookFollowsThePointerAndTheReleaseActsWhereItIs)

@@ -274,6 +274,40 @@ TEST_F(PlatformThreads, ATrafficOfMessagesWakesOnlyItsWindow)
 	test::settle();
 }
 
+// A message to a thread waits in its mailbox, also for a thread that has not run yet; a
+// thread that has ended takes none.
+TEST_F(PlatformThreads, AThreadsMailboxTakesAMessageBeforeTheThreadRuns)
+{
+	static std::atomic<int32> got[2] = {-1, -1};
+	static std::atomic<thread_id> from{0};
+	thread_id thread = spawn_thread(
+		[](void*) -> int32 {
+			for (auto& slot : got) {
+				int32 value = 0;
+				thread_id sender = 0;
+				int32 code = receive_data(&sender, &value, sizeof(value));
+				slot = code * 1000 + value;
+				from = sender;
+			}
+			return 0;
+		},
+		"receiver", B_NORMAL_PRIORITY, nullptr);
+	int32 value = 7;
+	EXPECT_EQ(send_data(thread, 1, &value, sizeof(value)), B_OK);
+	EXPECT_TRUE(has_data(thread));
+	resume_thread(thread);
+	test::settle();
+	EXPECT_EQ(got[0].load(), 1007);
+	EXPECT_EQ(from.load(), find_thread(nullptr));
+	EXPECT_FALSE(has_data(thread));
+	EXPECT_EQ(got[1].load(), -1) << "the thread waits for the next message";
+	value = 8;
+	EXPECT_EQ(send_data(thread, 2, &value, sizeof(value)), B_OK);
+	EXPECT_EQ(wait_for_thread(thread, nullptr), B_OK);
+	EXPECT_EQ(got[1].load(), 2008);
+	EXPECT_EQ(send_data(thread, 3, &value, sizeof(value)), B_BAD_THREAD_ID);
+}
+
 // A thread that ends leaves no record behind (a game starts a clock thread per game).
 TEST_F(PlatformThreads, EndedThreadsLeaveNoRecords)
 {

@@ -8,11 +8,13 @@
 #include <OS.h>
 
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::sched {
 namespace {
@@ -33,6 +35,11 @@ struct ThreadRec {
 	bool killable = false;
 	std::condition_variable wake;
 	int64 wakeups = 0; // returns from `wake`, for tests
+	// The mailbox of send_data() and receive_data().
+	bool hasData = false;
+	int32 dataCode = 0;
+	thread_id dataSender = -1;
+	std::vector<char> data;
 };
 
 // Never destroyed: detached threads may still wait on them while the process exits.
@@ -46,6 +53,7 @@ auto& gEnded = *new std::deque<std::pair<thread_id, int32>>;
 thread_id gNextId = 1;
 bool gVirtual = false;
 bigtime_t gVirtualNow = 0;
+bool gHoldStarts = false; // forced schedules: see hold_thread_starts()
 
 // The calling thread's record; a thread the platform did not start drops it as it ends.
 struct Self {
@@ -232,6 +240,11 @@ start_registered(const char* name, std::function<int32()> body, bool resumeNow)
 			std::function<bool()> resumed = [&] { return rec->resumed; };
 			run = wait(lock, resumed, kForever, true) == WaitResult::Ready;
 		}
+		if (run) {
+			std::unique_lock<std::mutex> lock(gMutex);
+			static const std::function<bool()> released = [] { return !gHoldStarts; };
+			wait(lock, released, kForever, false);
+		}
 		int32 value = 0;
 		if (run) {
 			try {
@@ -330,6 +343,57 @@ find_thread(const char* name)
 }
 
 status_t
+send_data(thread_id thread, int32 code, const void* buffer, size_t bufferSize)
+{
+	std::unique_lock<std::mutex> lock(gMutex);
+	auto it = gThreads.find(thread);
+	if (it == gThreads.end() || !it->second->registered)
+		return B_BAD_THREAD_ID;
+	auto target = it->second;
+	bool killable = current_locks() == 0;
+	std::function<bool()> room = [&] { return !target->hasData || target->exited; };
+	if (wait(lock, room, kForever, killable) == WaitResult::Killed)
+		throw ThreadKilled{};
+	if (target->exited)
+		return B_BAD_THREAD_ID;
+	const char* bytes = static_cast<const char*>(buffer);
+	target->data.assign(bytes, bytes + (bytes != nullptr ? bufferSize : 0));
+	target->dataCode = code;
+	target->dataSender = self_locked().id;
+	target->hasData = true;
+	target->wake.notify_one();
+	return B_OK;
+}
+
+int32
+receive_data(thread_id* sender, void* buffer, size_t bufferSize)
+{
+	std::unique_lock<std::mutex> lock(gMutex);
+	ThreadRec& self = self_locked();
+	bool killable = current_locks() == 0;
+	std::function<bool()> arrived = [&] { return self.hasData; };
+	if (wait(lock, arrived, kForever, killable) == WaitResult::Killed)
+		throw ThreadKilled{};
+	if (buffer != nullptr)
+		memcpy(buffer, self.data.data(), std::min(bufferSize, self.data.size()));
+	if (sender != nullptr)
+		*sender = self.dataSender;
+	self.hasData = false;
+	self.data.clear();
+	// A sender may wait for the mailbox to empty.
+	wake_ready_locked();
+	return self.dataCode;
+}
+
+bool
+has_data(thread_id thread)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	auto it = gThreads.find(thread);
+	return it != gThreads.end() && it->second->hasData;
+}
+
+status_t
 snooze_until(bigtime_t when)
 {
 	std::unique_lock<std::mutex> lock(gMutex);
@@ -405,6 +469,14 @@ advance(bigtime_t microseconds)
 			break;
 	}
 	settle();
+}
+
+void
+hold_thread_starts(bool hold)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	gHoldStarts = hold;
+	wake_ready_locked();
 }
 
 int64

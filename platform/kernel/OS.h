@@ -27,6 +27,14 @@ status_t kill_thread(thread_id thread);
 // Waits until the thread has ended and gives its return value.
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
 
+// A thread's one-message mailbox. send_data() waits while the thread's mailbox is full and
+// copies the buffer; receive_data() waits for a message to the caller, copies at most
+// `bufferSize` bytes of it and gives its code. A message to a thread that has not started yet
+// waits for it; one that it never receives goes with the thread.
+status_t send_data(thread_id thread, int32 code, const void* buffer, size_t bufferSize);
+int32 receive_data(thread_id* sender, void* buffer, size_t bufferSize);
+bool has_data(thread_id thread);
+
 // The id of the thread with that name, or the caller's own id for a null name.
 thread_id find_thread(const char* name);
 

@@ -24,6 +24,11 @@ void advance(bigtime_t microseconds);
 // deadline or a free lock would wake it).
 void settle();
 
+// Forced schedules: while held, a thread that resume_thread() or Show() starts stops just
+// before the first statement of its function, as one that the system has not run yet, until
+// the hold ends; a kill meanwhile takes effect at its next wait.
+void hold_thread_starts(bool hold);
+
 // How often a thread has been woken from a wait (-1: no such thread), and how many threads
 // the platform keeps a record of: what the waits cost, seen from outside.
 int64 wakeups(thread_id thread);
