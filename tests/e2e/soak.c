@@ -1,11 +1,13 @@
 /* A randomized input soak of the running game through XTest: board presses of every button,
  * pair and all three with random holds, moves and drags; the face, the menus and their
  * items; shortcuts and editing keys; text typed into the custom-board dialog; the alerts'
- * buttons and keys; the best-times window; close boxes. Every few seconds a liveness check
- * closes every window but the main one, has the main window answer two shortcuts, and
- * covers and uncovers it: it must draw exactly what it showed before.
+ * buttons and keys; the best-times window; close boxes; now and then SIGTERM, SIGINT or
+ * SIGHUP, which must end the game. Every few seconds a liveness check closes every window
+ * but the main one, has the main window answer two shortcuts, and covers and uncovers it:
+ * it must draw exactly what it showed before.
  * Usage: fw_soak SEED SECONDS PID [OUTDIR]
- *   SEED     the random sequence (the same seed gives the same actions)
+ *   SEED     the random sequence: the same seed makes the same choices, though which
+ *            windows are open when they come depends on how fast the game answers
  *   SECONDS  how long to send input
  *   PID      the game's process (a child of the caller, so it stays a zombie once ended)
  *   OUTDIR   where the images of a failed repaint check go (default .)
@@ -22,6 +24,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -1323,6 +1326,34 @@ check(void)
 	}
 }
 
+/* SIGTERM, SIGINT or SIGHUP, sometimes while a press is held on the board (the quit waits
+ * for its release). The game must end within 10 s; its status is the caller's to judge.
+ * Returns 3 when it ended, 1 when it did not. */
+static int
+quit_by_signal(const GameWindow* main)
+{
+	static const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+	int which = kSignals[pick(0, 2)], held = chance(30);
+	say("signal %d to the game%s", which, held ? " during a press" : "");
+	if (held) {
+		int x, y;
+		random_cell(main, &x, &y);
+		move_to(x, y);
+		button(pick(1, 3), 1);
+	}
+	kill((pid_t)gPid, which);
+	if (held) {
+		sleep_ms(short_ms(400));
+		release_all();
+	}
+	for (long long until = now_ms() + 10000; now_ms() < until;) {
+		if (!game_running())
+			return 3;
+		sleep_ms(20);
+	}
+	return game_running() ? fail("the game still runs 10 s after signal %d", which) : 3;
+}
+
 /* ---- main ------------------------------------------------------------------------------ */
 
 static int
@@ -1441,6 +1472,11 @@ main(int argc, char** argv)
 			wheel(w);
 		} else if (q < 97) {
 			wander();
+		} else if (q == 99 && chance(25)) {
+			/* A session's end, a terminal closed, Ctrl+C: the game quits as by Quit. */
+			int result = quit_by_signal(main);
+			summary();
+			return result;
 		} else {
 			/* A close box: a dialog's or an alert's, the main window's seldom (it quits). */
 			for (int i = 0; i < 4 && w->kind == KIND_MAIN && gWindowCount > 1; i++)

@@ -2,8 +2,9 @@
 # A randomized input soak of the real binary (tests/e2e/soak.c): random presses of every
 # button and pair on the board, the face, the menus and their items, shortcuts, text typed
 # into the custom-board dialog, the alerts, the best-times window and close boxes, with a
-# liveness check every few seconds. When the game quits (a click may hit "Quit" or the close
-# box), it must exit 0, and a new run starts until the time is up.
+# liveness check every few seconds. When the game quits ("Quit", the close box, or a SIGTERM,
+# SIGINT or SIGHUP the soak sends now and then), it must exit 0, and a new run starts until
+# the time is up.
 #   FW_SOAK_SECONDS  how long to send input (10 s by default; 60 s in the ASan build, whose
 #                    tests/CMakeLists.txt sets FW_SOAK_DEFAULT_SECONDS)
 #   FW_SOAK_SEED     the first run's seed (random by default; run N uses SEED + N - 1)
@@ -89,7 +90,9 @@ while :; do
 		wm=openbox
 		wm_start "$runs"
 	fi
-	e2e_start "game-$runs" "$E2E_BINARY"
+	# A job in the background of a script starts with SIGINT ignored, and the game keeps a
+	# signal ignored at its start: the soak's SIGINT needs it back.
+	e2e_start "game-$runs" env --default-signal=INT "$E2E_BINARY"
 	game=$E2E_PID
 	e2e_wait_window Fieldwarden "$game" 30
 	status=0
