@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace test = platform::test;
 
@@ -331,5 +333,58 @@ TEST(PlatformHugeWindow, SurfaceStaysViewportSizedAndDrawCostsOnlyTheVisiblePart
 	ASSERT_TRUE(window->Lock());
 	EXPECT_EQ(view->fLastUpdate, BRect(16007 - 1920, 16085 - 1080, 16006, 16084));
 	window->Quit();
+	test::settle();
+}
+
+// The usable screen shrinks below a cell and grows again while a huge window is scrolled to
+// its far corner: the viewport is fitted each time from the same origin (clamped), drawn
+// whole, and a window that fits is left as it is.
+TEST(PlatformHugeWindow, ScreenChangeWhileScrolledRefitsTheViewportAndDrawsItWhole)
+{
+	test::use_virtual_clock();
+	BApplication app("application/x-vnd.fieldwarden-test");
+	auto* window = new BWindow(BRect(0, 0, 16006, 16084), "Huge", B_TITLED_WINDOW, 0);
+	auto* view = new ScriptView(BRect(0, 0, 16006, 16084));
+	view->fDraw = [](BView* v) {
+		v->SetHighColor(255, 0, 0);
+		v->FillRect(v->Bounds());
+	};
+	view->SetViewColor(B_TRANSPARENT_32_BIT);
+	window->AddChild(view);
+	auto* small = new BWindow(BRect(0, 0, 99, 49), "Small", B_TITLED_WINDOW, 0);
+	window->Show();
+	small->Show();
+	test::settle();
+	test::scroll_to(window, 1000000, 1000000);
+	const int cornerX = 16007 - 1920, cornerY = 16085 - 1080;
+
+	const struct {
+		int width, height;
+		int viewX, viewY; // where the viewport's origin ends up
+	} steps[] = {
+		{1000, 10, cornerX, cornerY},
+		{1, 1, cornerX, cornerY},
+		{1920, 1080, cornerX, cornerY},
+		{3000, 2000, 16007 - 3000, 16085 - 2000},
+	};
+	for (const auto& s : steps) {
+		test::set_screen_size(s.width, s.height);
+		test::settle();
+		EXPECT_EQ(test::surface_width(window), s.width) << s.width << " x " << s.height;
+		EXPECT_EQ(test::surface_height(window), s.height) << s.width << " x " << s.height;
+		EXPECT_EQ(test::viewport_x(window), s.viewX) << s.width << " x " << s.height;
+		EXPECT_EQ(test::viewport_y(window), s.viewY) << s.width << " x " << s.height;
+		for (auto [x, y] : {std::pair{0, 0}, {s.width - 1, s.height - 1}})
+			EXPECT_EQ(test::pixel(window, s.viewX + x, s.viewY + y).red, 255)
+				<< "(" << x << ", " << y << ") on a " << s.width << " x " << s.height << " screen";
+		EXPECT_EQ(test::surface_width(small), std::min(100, s.width));
+		EXPECT_EQ(test::surface_height(small), std::min(50, s.height));
+	}
+	test::set_screen_size(1920, 1080);
+	test::settle();
+	window->Lock();
+	window->Quit();
+	small->Lock();
+	small->Quit();
 	test::settle();
 }

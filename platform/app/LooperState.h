@@ -14,6 +14,8 @@ enum : uint32 {
 	kMsgQuitLooper = four_cc('_', 'Q', 'U', 'I'),
 	kMsgUpdate = four_cc('_', 'U', 'P', 'D'),
 	kMsgScroll = four_cc('_', 'S', 'C', 'R'),
+	kMsgMoved = four_cc('_', 'M', 'O', 'V'),
+	kMsgScreenChanged = four_cc('_', 'S', 'C', 'N'),
 };
 
 // All fields are guarded by sched::mutex().

@@ -26,6 +26,11 @@ public:
 	virtual void deliver_activated(bool active) = 0;
 	// Moves the viewport's top-left to (x, y), clamped; what it uncovers is drawn anew.
 	virtual void scroll_to(int x, int y) = 0;
+	// The window system moved the window (a player dragging it, a window manager placing
+	// it): its frame's top-left is now (left, top), in window pixels.
+	virtual void deliver_moved(int left, int top) = 0;
+	// screen_width() or screen_height() changed: the viewport is fitted anew.
+	virtual void deliver_screen_changed() = 0;
 
 	// The window's surface (the size of its viewport). surface() and take_damage() are
 	// called with surface_mutex() held, and the pixels are read only while it is held.
@@ -41,7 +46,14 @@ public:
 	virtual std::string title() const = 0;
 	virtual int frame_left() const = 0;
 	virtual int frame_top() const = 0;
+	// Counts the moves the program asked for (MoveTo), so that a backend tells them from
+	// a stale frame_left()/frame_top() that its own deliver_moved() has not yet reached.
+	virtual unsigned program_moves() const = 0;
 	virtual bool resizable() const = 0;
+	// A modal window (an alert) belongs to the window that was active when it came.
+	virtual bool modal() const = 0;
+	// What lies beside the content when the window system makes the window larger.
+	virtual uint32_t view_color() const = 0;
 };
 
 class Backend {

@@ -126,6 +126,17 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		fImpl->set_viewport_origin(x, y);
 		return;
 	}
+	case platform::kMsgMoved: {
+		int32 left = 0, top = 0;
+		message->FindInt32("left", &left);
+		message->FindInt32("top", &top);
+		fImpl->moved_to(left, top);
+		return;
+	}
+	case platform::kMsgScreenChanged:
+		if (fImpl->fit_screen())
+			platform::backend().window_changed(fImpl.get());
+		return;
 	case B_WINDOW_ACTIVATED: {
 		int32 active = 0;
 		message->FindInt32("active", &active);
@@ -206,6 +217,7 @@ BWindow::MoveTo(float x, float y)
 {
 	BRect frame = fImpl->frame();
 	frame.OffsetTo(x, y);
+	fImpl->program_moved();
 	fImpl->set_frame(frame);
 	platform::backend().window_changed(fImpl.get());
 }

@@ -62,6 +62,30 @@ WindowImpl::set_frame(BRect frame)
 	update_viewport();
 }
 
+void
+WindowImpl::moved_to(int left, int top)
+{
+	if (left == fFrameLeft.load() && top == fFrameTop.load())
+		return;
+	fFrame.OffsetTo(float(left), float(top));
+	fFrameLeft = left;
+	fFrameTop = top;
+}
+
+bool
+WindowImpl::fit_screen()
+{
+	int w = std::min(fContentW.load(), std::max(1, backend().screen_width()));
+	int h = std::min(fContentH.load(), std::max(1, backend().screen_height()));
+	{
+		std::lock_guard<std::mutex> lock(fSurfaceMutex);
+		if (w == fSurface.width && h == fSurface.height)
+			return false;
+	}
+	update_viewport();
+	return true;
+}
+
 int
 WindowImpl::content_width() const
 {
@@ -179,6 +203,9 @@ WindowImpl::run_updates()
 	fUpdatePosted = false;
 	if (region.empty() || fTopView == nullptr)
 		return;
+	rgb_color back = fTopView->ViewColor();
+	if (back != B_TRANSPARENT_32_BIT)
+		fViewColor = render::rgb(back.red, back.green, back.blue);
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
 		fInPass = true;
@@ -523,6 +550,21 @@ WindowImpl::scroll_to(int x, int y)
 	fWindow->PostMessage(&message);
 }
 
+void
+WindowImpl::deliver_moved(int left, int top)
+{
+	BMessage message(kMsgMoved);
+	message.AddInt32("left", left);
+	message.AddInt32("top", top);
+	fWindow->PostMessage(&message);
+}
+
+void
+WindowImpl::deliver_screen_changed()
+{
+	fWindow->PostMessage(kMsgScreenChanged);
+}
+
 std::string
 WindowImpl::title() const
 {
@@ -541,6 +583,12 @@ bool
 WindowImpl::resizable() const
 {
 	return !(flags & B_NOT_RESIZABLE);
+}
+
+bool
+WindowImpl::modal() const
+{
+	return type == B_MODAL_WINDOW;
 }
 
 } // namespace platform

@@ -59,6 +59,13 @@ public:
 	// Geometry.
 	BRect frame() const { return fFrame; }
 	void set_frame(BRect frame);
+	// The program moves the window (MoveTo): the backend places it there.
+	void program_moved() { fProgramMoves++; }
+	// The window system moved it: the frame follows, nothing is drawn anew.
+	void moved_to(int left, int top);
+	// The usable screen changed: a viewport that no longer fits (or could be larger) is
+	// made anew. True when it changed.
+	bool fit_screen();
 	render::IRect viewport() const; // in window coordinates
 
 	// Drawing: the surface (viewport-sized) and its mapping.
@@ -106,6 +113,8 @@ public:
 	void deliver_close_request() override;
 	void deliver_activated(bool active) override;
 	void scroll_to(int x, int y) override;
+	void deliver_moved(int left, int top) override;
+	void deliver_screen_changed() override;
 	std::mutex& surface_mutex() override { return fSurfaceMutex; }
 	// What the backend shows: the front copy, which an update pass reaches only when it
 	// ends.
@@ -119,7 +128,10 @@ public:
 	void set_title(const char* title);
 	int frame_left() const override { return fFrameLeft.load(); }
 	int frame_top() const override { return fFrameTop.load(); }
+	unsigned program_moves() const override { return fProgramMoves.load(); }
 	bool resizable() const override;
+	bool modal() const override;
+	uint32_t view_color() const override { return fViewColor.load(); }
 
 	// The current update rectangle while a view's Draw runs (window coordinates).
 	render::IRect drawClip;
@@ -159,6 +171,9 @@ private:
 	std::atomic<int> fContentH{0};
 	std::atomic<int> fFrameLeft{0};
 	std::atomic<int> fFrameTop{0};
+	std::atomic<unsigned> fProgramMoves{0};
+	// The top view's colour, taken at each update pass.
+	std::atomic<uint32_t> fViewColor{render::rgb(216, 216, 216)};
 	render::IRect fInvalid; // guarded by the window's lock
 	bool fUpdatePosted = false;
 

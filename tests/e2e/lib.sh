@@ -12,6 +12,7 @@ E2E_NAME=$(basename "$0" .sh)
 E2E_BINARY=${1:-}
 E2E_BUILD=${2:-}
 E2E_XVFB_PID=
+E2E_OPENBOX_PID=
 E2E_PIDS=()
 
 e2e_fail()
@@ -122,13 +123,42 @@ e2e_start_xvfb()
 			export SDL_VIDEODRIVER=x11
 			# No session bus here: without this, every start forks dbus-launch to make one.
 			export DBUS_SESSION_BUS_ADDRESS=disabled:
-			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE
+			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE GDK_SCALE
 			return 0
 		fi
 		kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_OUT/xvfb.log")"
 		sleep 0.05
 	done
 	e2e_fail "Xvfb gave no display within 10 s"
+}
+
+# e2e_require TOOL...: further programs the test needs; like the X tools, missing ones fail
+# in CI and skip the test elsewhere.
+e2e_require()
+{
+	local missing="" tool
+	for tool in "$@"; do
+		command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+	done
+	[ -z "$missing" ] && return 0
+	[ "${CI:-}" = true ] && e2e_fail "missing in CI:$missing (scripts/install-deps installs them)"
+	echo "SKIP: $E2E_NAME: missing:$missing (scripts/install-deps installs them)"
+	exit 77
+}
+
+# e2e_start_openbox: a window manager on the server, once it has taken over.
+e2e_start_openbox()
+{
+	local i
+	e2e_require openbox
+	openbox --sm-disable >"$E2E_OUT/openbox.out" 2>&1 &
+	E2E_OPENBOX_PID=$!
+	E2E_PIDS+=("$E2E_OPENBOX_PID")
+	for ((i = 0; i < 100; i++)); do
+		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+		sleep 0.05
+	done
+	e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox.out")"
 }
 
 # e2e_start NAME COMMAND...: runs COMMAND in the background with its output in

@@ -454,8 +454,15 @@ find_windows(void)
 		g->y = y;
 		g->w = a.width;
 		g->h = a.height;
-		if (strcmp(title, "Fieldwarden") == 0)
+		/* An alert carries the application's name too, and belongs to another window (SDL
+		 * marks a window of its own as transient for the root window). */
+		Window owner = None;
+		int owned =
+			XGetTransientForHint(gDisplay, windows[i], &owner) && owner != None && owner != gRoot;
+		if (strcmp(title, "Fieldwarden") == 0 && !owned)
 			g->kind = KIND_MAIN;
+		else if (strcmp(title, "Fieldwarden") == 0)
+			g->kind = KIND_ALERT;
 		else if (strcmp(title, "Custom Board") == 0)
 			g->kind = KIND_CUSTOM;
 		else if (strcmp(title, "High Scores") == 0)

@@ -9,11 +9,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-command -v openbox >/dev/null 2>&1 || {
-	[ "${CI:-}" = true ] && e2e_fail "missing in CI: openbox (scripts/install-deps installs it)"
-	echo "SKIP: $E2E_NAME: missing: openbox (scripts/install-deps installs it)"
-	exit 77
-}
+e2e_require openbox
 XINPUT=$E2E_HELPERS/fw_xinput
 [ -x "$XINPUT" ] || e2e_fail "not built: $XINPUT"
 e2e_start_xvfb 1280x1024
@@ -107,13 +103,7 @@ session()
 
 session bare
 
-openbox --sm-disable >"$E2E_OUT/openbox.out" 2>&1 &
-E2E_PIDS+=("$!")
-for ((i = 0; i < 100; i++)); do
-	xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-	sleep 0.05
-done
-((i < 100)) || e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox.out")"
+e2e_start_openbox
 session openbox
 
 e2e_pass

@@ -84,6 +84,10 @@ set_screen_size(int width, int height)
 {
 	gScreenW = std::max(1, width);
 	gScreenH = std::max(1, height);
+	// Under gMutex: no window is destroyed meanwhile.
+	std::lock_guard<std::mutex> lock(gMutex);
+	for (WindowPeer* peer : gShown)
+		peer->deliver_screen_changed();
 }
 
 std::string

@@ -359,6 +359,8 @@ SdlBackend::pump(int64_t timeoutUs)
 			flush_motion();
 			flush_key();
 		}
+		if (fDesktopChanged)
+			refresh_desktop();
 		if (back) {
 			apply_requests();
 			present_due();
@@ -416,6 +418,10 @@ SdlBackend::handle(const SDL_Event& event)
 		return true;
 	case SDL_CLIPBOARDUPDATE:
 		refresh_clipboard();
+		return false;
+	case SDL_SYSWMEVENT: // only those that change the usable area or a frame get here
+	case SDL_DISPLAYEVENT:
+		fDesktopChanged = true;
 		return false;
 	default:
 		return false;

@@ -17,6 +17,14 @@
 
 namespace platform::sdl {
 
+// A window manager's frame around a window's content, in display pixels.
+struct Frame {
+	int top = 0;
+	int left = 0;
+	int bottom = 0;
+	int right = 0;
+};
+
 // Every SDL call happens on the main thread (the one that calls init() and pump()).
 // Other threads only record what they want under fMutex and push one SDL user event to
 // wake the main thread; none of this ever takes a window's lock.
@@ -78,7 +86,13 @@ private:
 	void show(Entry& entry);
 	void hide(Entry& entry);
 	void change(Entry& entry);
-	SDL_Point place(const Entry& entry) const;
+	void relate(Entry& entry, bool modal);
+	std::string shown_title(const std::string& title) const;
+	SDL_Point place(const Entry& entry, int x, int y) const;
+	void window_moved(Entry& entry, int x, int y);
+	// SdlDesktop.cpp: the usable area and the window manager's frames.
+	void read_frame(Entry& entry);
+	void refresh_desktop();
 	void apply_icon(Entry& entry);
 	void present(Entry& entry);
 	void present_due();
@@ -125,6 +139,11 @@ private:
 
 	// Main thread only.
 	SDL_Rect fUsable{0, 0, 1920, 1080}; // display pixels
+	Frame fWidestFrame;                 // the widest frame of any window, each side
+	bool fDesktopChanged = false;       // the usable area or a frame may have changed
+	bool fWatching = false;
+	Uint32 fMainWindow = 0; // the first window shown that belongs to no other
+	Uint32 fActive = 0;     // the window that has the focus
 	std::map<Uint32, Entry*> fById;
 	Clock::duration fFrame = std::chrono::microseconds(16667);
 	uint32_t fButtons = 0;     // from the button events: SDL_GetMouseState runs ahead of them

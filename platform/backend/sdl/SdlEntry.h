@@ -32,9 +32,17 @@ struct SdlBackend::Entry {
 	bool visible = false;
 	int width = 0; // the surface size the SDL window was made for
 	int height = 0;
+	// Where the peer's frame is, as the backend last knew or told it (window pixels).
 	int left = 0;
 	int top = 0;
-	std::string title;
+	// The content's top-left as the window system reports it (display pixels).
+	int x = 0;
+	int y = 0;
+	unsigned programMoves = 0;
+	Frame frame; // the window manager's, once it has said
+	bool framed = false;
+	Uint32 owner = 0;  // the window this one belongs to (0: none, it is a main window)
+	std::string title; // as the peer has it; the shown one may differ (shown_title)
 	unsigned icon = 0;
 	bool presentPending = false;
 	bool fullPending = false;

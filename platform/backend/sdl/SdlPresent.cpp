@@ -49,8 +49,18 @@ SdlBackend::present(Entry& e)
 		SDL_Rect from{damage.left, damage.top, damage.width(), damage.height()};
 		shown = {from.x * scale, from.y * scale, from.w * scale, from.h * scale};
 		if (full && (target->w > surface.width * scale || target->h > surface.height * scale)) {
-			// The window was made larger than its contents (by a window manager).
-			SDL_FillRect(target, nullptr, 0);
+			// A window manager made the window larger than its content: the content stays at
+			// the top-left, the window's view colour beside and below it.
+			uint32_t back = peer->view_color();
+			Uint32 color =
+				SDL_MapRGB(target->format, Uint8(back >> 16), Uint8(back >> 8), Uint8(back));
+			int cw = surface.width * scale, ch = surface.height * scale;
+			SDL_Rect right{cw, 0, target->w - cw, target->h};
+			SDL_Rect below{0, ch, cw, target->h - ch};
+			if (right.w > 0)
+				SDL_FillRect(target, &right, color);
+			if (below.h > 0 && below.w > 0)
+				SDL_FillRect(target, &below, color);
 			shown = {0, 0, target->w, target->h};
 		}
 		SDL_Rect to{from.x * scale, from.y * scale, from.w * scale, from.h * scale};

@@ -1,9 +1,11 @@
 // The SDL backend's windows: made, shown, hidden, retitled and resized on the main thread as
 // the platform's windows ask, and the window system's events about them.
 #include "SdlEntry.h"
+#include "SdlX11.h"
 #include "WindowIcon.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace platform::sdl {
@@ -80,7 +82,9 @@ SdlBackend::create_window(Entry& e)
 	e.title = peer->title();
 	e.left = peer->frame_left();
 	e.top = peer->frame_top();
+	e.programMoves = peer->program_moves();
 	bool resizable = peer->resizable();
+	bool modal = peer->modal();
 	{
 		std::lock_guard<std::mutex> lock(peer->surface_mutex());
 		render::Surface surface = peer->surface();
@@ -89,33 +93,80 @@ SdlBackend::create_window(Entry& e)
 	}
 	int scale = fScale.load();
 	Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-	SDL_Point at = place(e);
+	e.frame = fWidestFrame;
+	SDL_Point at = place(e, e.left * scale, e.top * scale);
+	std::string title = shown_title(e.title);
 	{
 		SurfaceLock sdl(surfaces());
 		e.window =
-			SDL_CreateWindow(e.title.c_str(), at.x, at.y, e.width * scale, e.height * scale, flags);
+			SDL_CreateWindow(title.c_str(), at.x, at.y, e.width * scale, e.height * scale, flags);
 	}
 	if (e.window == nullptr) {
-		fprintf(stderr, "fieldwarden: cannot open the window \"%s\": %s\n", e.title.c_str(),
+		fprintf(stderr, "fieldwarden: cannot open the window \"%s\": %s\n", title.c_str(),
 				SDL_GetError());
 		return false;
 	}
+	e.x = at.x;
+	e.y = at.y;
 	e.id = SDL_GetWindowID(e.window);
 	fById[e.id] = &e;
+	relate(e, modal);
+	if (fX11 && !fWatching) {
+		x11::watch_desktop(e.window);
+		fWatching = true;
+	}
 	apply_icon(e);
 	return true;
 }
 
-// The frame's position in display pixels, moved as little as needed to keep the whole
-// window on the usable part of the screen (a scaled window can reach past its edge).
+// A window belongs to the application's main window (the first one shown that belongs to
+// no other), so the window manager keeps it above that window; a modal one belongs to the
+// window that has the focus, and is modal for it.
+void
+SdlBackend::relate(Entry& e, bool modal)
+{
+	Entry* owner = modal && fActive != e.id ? entry_for_id(fActive) : nullptr;
+	if (owner == nullptr || !owner->visible)
+		owner = entry_for_id(fMainWindow);
+	if (owner == nullptr || owner == &e) {
+		fMainWindow = e.id;
+		e.owner = 0;
+		return;
+	}
+	e.owner = owner->id;
+	if (fX11 && !modal)
+		x11::set_transient_for(e.window, owner->window);
+	else
+		SDL_SetWindowModalFor(e.window, owner->window);
+}
+
+// A window without a title is shown with the application's name, which its main window
+// carries.
+std::string
+SdlBackend::shown_title(const std::string& title) const
+{
+	if (!title.empty())
+		return title;
+	auto it = fById.find(fMainWindow);
+	if (it != fById.end() && !it->second->title.empty())
+		return it->second->title;
+	return program_invocation_short_name;
+}
+
+// Where the content goes, in display pixels: (x, y) moved as little as needed to keep the
+// whole window, the window manager's frame included, on the usable part of the screen (a
+// scaled window, or one the player moved, can reach past its edges). The top and left edges
+// win where it does not fit: they hold the title bar and the menus.
 SDL_Point
-SdlBackend::place(const Entry& e) const
+SdlBackend::place(const Entry& e, int x, int y) const
 {
 	int scale = fScale.load();
-	int x = e.left * scale, y = e.top * scale;
 	int w = e.width * scale, h = e.height * scale;
-	x = std::max(fUsable.x, std::min(x, fUsable.x + fUsable.w - w));
-	y = std::max(fUsable.y, std::min(y, fUsable.y + fUsable.h - h));
+	const Frame& f = e.frame;
+	x = std::min(x, fUsable.x + fUsable.w - f.right - w);
+	y = std::min(y, fUsable.y + fUsable.h - f.bottom - h);
+	x = std::max(x, fUsable.x + f.left);
+	y = std::max(y, fUsable.y + f.top);
 	return {x, y};
 }
 
@@ -168,6 +219,7 @@ SdlBackend::change(Entry& e)
 		return; // made with the newest geometry when shown
 	std::string title;
 	int left, top, width, height;
+	unsigned programMoves;
 	{
 		PeerUse peer(*this, e);
 		if (!peer)
@@ -175,6 +227,7 @@ SdlBackend::change(Entry& e)
 		title = peer->title();
 		left = peer->frame_left();
 		top = peer->frame_top();
+		programMoves = peer->program_moves();
 		std::lock_guard<std::mutex> lock(peer->surface_mutex());
 		render::Surface surface = peer->surface();
 		width = std::max(1, surface.width);
@@ -182,25 +235,47 @@ SdlBackend::change(Entry& e)
 	}
 	if (title != e.title) {
 		e.title = title;
-		SDL_SetWindowTitle(e.window, title.c_str());
+		SDL_SetWindowTitle(e.window, shown_title(title).c_str());
 	}
-	bool moved = left != e.left || top != e.top;
+	// Only a MoveTo moves the window: otherwise the frame the peer has may be older than
+	// where the window system (the player) has put the window since.
+	bool moved = programMoves != e.programMoves;
 	bool resized = width != e.width || height != e.height;
-	e.left = left;
-	e.top = top;
+	e.programMoves = programMoves;
 	e.width = width;
 	e.height = height;
+	int scale = fScale.load();
 	if (resized) {
-		int scale = fScale.load();
 		SurfaceLock sdl(surfaces());
 		SDL_SetWindowSize(e.window, width * scale, height * scale);
 		e.fullPending = true;
 	}
 	// A larger window may now reach past the screen's edge.
 	if (moved || resized) {
-		SDL_Point at = place(e);
-		SDL_SetWindowPosition(e.window, at.x, at.y);
+		SDL_Point at = moved ? place(e, left * scale, top * scale) : place(e, e.x, e.y);
+		if (moved || at.x != e.x || at.y != e.y)
+			SDL_SetWindowPosition(e.window, at.x, at.y);
+		window_moved(e, at.x, at.y);
 	}
+}
+
+// The content's top-left is at (x, y) in display pixels: the peer's frame follows.
+void
+SdlBackend::window_moved(Entry& e, int x, int y)
+{
+	e.x = x;
+	e.y = y;
+	int scale = fScale.load();
+	// Rounded towards the top-left, also left of the screen's origin.
+	int left = x >= 0 ? x / scale : -((-x + scale - 1) / scale);
+	int top = y >= 0 ? y / scale : -((-y + scale - 1) / scale);
+	if (left == e.left && top == e.top)
+		return;
+	e.left = left;
+	e.top = top;
+	PeerUse peer(*this, e);
+	if (peer)
+		peer->deliver_moved(left, top);
 }
 
 void
@@ -216,11 +291,21 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 			peer->deliver_close_request();
 		break;
 	}
+	case SDL_WINDOWEVENT_MOVED:
+		window_moved(*e, event.data1, event.data2);
+		break;
+	case SDL_WINDOWEVENT_SHOWN:
+		fDesktopChanged = true;
+		break;
 	case SDL_WINDOWEVENT_FOCUS_GAINED:
 	case SDL_WINDOWEVENT_FOCUS_LOST: {
 		bool active = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-		if (active)
+		if (active) {
+			fActive = e->id;
 			refresh_clipboard();
+		} else if (fActive == e->id) {
+			fActive = 0;
+		}
 		PeerUse peer(*this, *e);
 		if (peer)
 			peer->deliver_activated(active);
@@ -230,8 +315,13 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 	case SDL_WINDOWEVENT_LEAVE:
 		pointer_crossed();
 		break;
-	case SDL_WINDOWEVENT_EXPOSED:
 	case SDL_WINDOWEVENT_SIZE_CHANGED:
+		// A window manager's frame can change with the size (a maximized window has none).
+		fDesktopChanged = true;
+		e->fullPending = true;
+		present(*e);
+		break;
+	case SDL_WINDOWEVENT_EXPOSED:
 		e->fullPending = true;
 		present(*e);
 		break;

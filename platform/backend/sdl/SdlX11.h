@@ -1,0 +1,30 @@
+// What the SDL backend does through Xlib on X11 alone: the window manager's frame, a window's
+// owner, the desktop's geometry changes and its resource database's DPI.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+struct Frame;
+}
+
+namespace platform::sdl::x11 {
+
+// The frame the window manager says it draws (_NET_FRAME_EXTENTS); false when it says none
+// (no window manager, or not yet).
+bool frame_extents(SDL_Window* window, Frame* frame);
+
+// Marks `window` as belonging to `owner` (WM_TRANSIENT_FOR): the window manager keeps it
+// above its owner and out of the task bar. Before the window is first shown.
+void set_transient_for(SDL_Window* window, SDL_Window* owner);
+
+// Makes SDL pass on the X events that change the usable area (_NET_WORKAREA on the root
+// window) or a window's frame (_NET_FRAME_EXTENTS) as SDL_SYSWMEVENT, and drops every other
+// such event before it is queued. `window` is any window of the display. Once.
+void watch_desktop(SDL_Window* window);
+
+// The Xft.dpi of the display's resource database (what desktops set for their scale), read
+// on a connection of its own; 0 when it is not set or is no number.
+float resource_dpi();
+
+} // namespace platform::sdl::x11
