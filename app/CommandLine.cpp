@@ -13,7 +13,8 @@ const char* kUsage = "usage: fieldwarden [--scale N] [--help] [--version]";
 const char* kHelp = "Fieldwarden, a mine-clearing puzzle: uncover every cell that hides no mine.\n"
 					"\n"
 					"  --scale N   show every window at N times its size, N from 1 to 3\n"
-					"              (default: FIELDWARDEN_SCALE, else from the display's DPI)\n"
+					"              (default: FIELDWARDEN_SCALE, else the desktop's scale, else\n"
+					"              from the display's DPI)\n"
 					"  --help      print this help and exit\n"
 					"  --version   print the version and exit\n";
 

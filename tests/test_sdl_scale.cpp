@@ -42,3 +42,17 @@ TEST(DisplayScale, DpiOver96RoundedDownWithinOneToThree)
 	for (const auto& c : cases)
 		EXPECT_EQ(sdl::scale_from_dpi(c.dpi), c.scale) << c.dpi;
 }
+
+TEST(DisplayScale, GdkScaleIsAWholeNumberKeptWithinOneToThree)
+{
+	const struct {
+		const char* text;
+		int scale; // 0: no scale said
+	} cases[] = {
+		{"1", 1},  {"2", 2},   {"3", 3},  {"4", 3},  {"12", 3},    {"99999999999999999999", 3},
+		{"0", 0},  {"", 0},    {"-2", 0}, {"2x", 0}, {"1.5", 0},   {" 2", 0},
+		{"02", 0}, {"abc", 0}, {"2 ", 0}, {"+2", 0}, {nullptr, 0},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(sdl::scale_from_gdk(c.text), c.scale) << (c.text ? c.text : "(unset)");
+}

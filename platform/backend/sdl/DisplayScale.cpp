@@ -1,10 +1,14 @@
 // The integer display scale: every window pixel shown as a scale x scale block.
 #include "DisplayScale.h"
 
+#include "SdlX11.h"
+
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::sdl {
 
@@ -29,6 +33,35 @@ scale_from_dpi(float dpi)
 }
 
 int
+scale_from_gdk(const char* text)
+{
+	if (text == nullptr || text[0] < '1' || text[0] > '9')
+		return 0;
+	char* end = nullptr;
+	long scale = strtol(text, &end, 10);
+	if (*end != '\0')
+		return 0;
+	return int(std::min<long>(scale, kMaxScale));
+}
+
+namespace {
+
+// The desktop's scale on X11; 0 where it says none.
+int
+x11_desktop_scale()
+{
+	const char* driver = SDL_GetCurrentVideoDriver();
+	if (driver == nullptr || strcmp(driver, "x11") != 0)
+		return 0;
+	float dpi = x11::resource_dpi();
+	if (dpi > 0)
+		return scale_from_dpi(dpi);
+	return scale_from_gdk(getenv("GDK_SCALE"));
+}
+
+} // namespace
+
+int
 choose_scale()
 {
 	const char* setting = getenv("FIELDWARDEN_SCALE");
@@ -41,6 +74,8 @@ choose_scale()
 				"display's\n",
 				setting, kMaxScale);
 	}
+	if (int desktop = x11_desktop_scale())
+		return desktop;
 	// Fails where the display does not say (Xvfb, many X servers): then 1.
 	float hdpi = 0;
 	if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0)

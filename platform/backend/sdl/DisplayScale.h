@@ -9,8 +9,12 @@ constexpr int kMaxScale = 3;
 bool parse_scale(const char* text, int* scale);
 // DPI / 96 rounded down, within 1..kMaxScale; 1 when the DPI is unknown (0 or less).
 int scale_from_dpi(float dpi);
-// FIELDWARDEN_SCALE when it is set and valid (a bad value is reported on stderr), else
-// the first display's DPI as SDL knows it. Call after SDL_Init.
+// GDK_SCALE as desktops set it: a whole number from 1 up, kept within 1..kMaxScale; 0 when
+// unset or no such number.
+int scale_from_gdk(const char* text);
+// FIELDWARDEN_SCALE when it is set and valid (a bad value is reported on stderr), else the
+// desktop's own setting (on X11 Xft.dpi / 96 from the resource database, then GDK_SCALE),
+// else the first display's DPI as SDL knows it. Call after SDL_Init.
 int choose_scale();
 
 } // namespace platform::sdl
