@@ -59,9 +59,13 @@ BM_NewGame(benchmark::State& state)
 		board.fView->NewGame(LEVEL_CUSTOM, width, height, mines);
 	state.SetItemsProcessed(state.iterations() * mines);
 }
+// One mine shows what every new game costs (the grids, the free cells, the counts); 998,000
+// is the densest board whose mines are searched for (a full board needs no search).
 BENCHMARK(BM_NewGame)
+	->Args({999, 999, 1})
 	->Args({999, 999, 99800})
 	->Args({999, 999, 499000})
+	->Args({999, 999, 998000})
 	->Args({999, 999, 998001})
 	->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "MineView.h"
 
 #include "DigitView.h"
+#include "FreeCells.h"
 #include "GameDefs.h"
 
 #include <HighScores.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -22,149 +24,128 @@ const int8 kMine = -1;
 // Placement draws rand() % free for up to 999 x 999 free cells.
 static_assert(RAND_MAX >= 999 * 999 - 1, "rand() cannot reach every cell of a large board");
 
-// The mine-free cells in row order, found and taken by rank in a few steps without branches
-// that depend on the board: bits of 64-cell words; per block of four words their four free
-// counts, one byte each; and over the blocks a tree of fanout 16 whose nodes keep the running
-// free counts of their children. A 999 x 999 board needs three levels, 17 KB of nodes.
-class FreeCells {
-public:
-	explicit FreeCells(int32 cells)
-	{
-		size_t words = (size_t(cells) + 63) / 64;
-		size_t blocks = (words + kWordsPerBlock - 1) / kWordsPerBlock;
-		fWords.assign(blocks * kWordsPerBlock, 0);
-		std::fill(fWords.begin(), fWords.begin() + words, ~uint64(0));
-		if (cells % 64 != 0)
-			fWords[words - 1] = (uint64(1) << (cells % 64)) - 1;
-		fBlockCounts.assign(blocks, 0);
-		for (size_t i = 0; i < words; i++)
-			fBlockCounts[i / kWordsPerBlock] += uint32(std::popcount(fWords[i]))
-												<< (8 * (i % kWordsPerBlock));
+// Eight bytes as one number, the first byte in memory the lowest, whatever the machine.
+uint64
+FromLittleEndian(uint64 value)
+{
+	if constexpr (std::endian::native == std::endian::big) {
+		value = (value >> 32) | (value << 32);
+		value = ((value & 0xffff0000ffff0000) >> 16) | ((value & 0x0000ffff0000ffff) << 16);
+		value = ((value & 0xff00ff00ff00ff00) >> 8) | ((value & 0x00ff00ff00ff00ff) << 8);
+	}
+	return value;
+}
 
-		size_t width = 1;
-		fLevels = 0;
-		do {
-			fLevelStart.push_back(fPrefix.size());
-			fPrefix.resize(fPrefix.size() + width * kFanout, 0);
-			width *= kFanout;
-			fLevels++;
-		} while (width < blocks);
+uint64
+Load8(const uint8* bytes)
+{
+	uint64 value;
+	std::memcpy(&value, bytes, 8);
+	return FromLittleEndian(value);
+}
 
-		// The lowest level counts blocks; each level above counts the totals of the one below.
-		std::vector<int32> counts(width, 0);
-		for (size_t b = 0; b < blocks; b++) {
-			uint32 c = fBlockCounts[b];
-			counts[b] = int32((c & 0xff) + ((c >> 8) & 0xff) + ((c >> 16) & 0xff) + (c >> 24));
+void
+Store8(uint8* bytes, uint64 value)
+{
+	value = FromLittleEndian(value);
+	std::memcpy(bytes, &value, 8);
+}
+
+// Byte i is bit i of the index.
+constexpr std::array<uint64, 256> kBitsToBytes = [] {
+	std::array<uint64, 256> table{};
+	for (int value = 0; value < 256; value++) {
+		for (int bit = 0; bit < 8; bit++)
+			table[value] |= uint64((value >> bit) & 1) << (8 * bit);
+	}
+	return table;
+}();
+
+// Eight rows of eight bytes become eight columns: byte i of rows[j] goes to byte j of rows[i].
+void
+Transpose8(uint64 rows[8])
+{
+	for (int i = 0; i < 8; i += 2) {
+		uint64 t = ((rows[i] >> 8) ^ rows[i + 1]) & 0x00ff00ff00ff00ff;
+		rows[i + 1] ^= t;
+		rows[i] ^= t << 8;
+	}
+	for (int i : {0, 1, 4, 5}) {
+		uint64 t = ((rows[i] >> 16) ^ rows[i + 2]) & 0x0000ffff0000ffff;
+		rows[i + 2] ^= t;
+		rows[i] ^= t << 16;
+	}
+	for (int i = 0; i < 4; i++) {
+		uint64 t = ((rows[i] >> 32) ^ rows[i + 4]) & 0x00000000ffffffff;
+		rows[i + 4] ^= t;
+		rows[i] ^= t << 32;
+	}
+}
+
+// Row by row: the mines as bytes of 0 or 1 with a zero either side, and the sums of each
+// three neighbours in a row; a cell's count is the sum of three such sums, or -1 on a mine.
+// The rows go eight at a time into the columns of `field`, eight bytes a column.
+void
+CountMines(const FreeCells<>& freeCells, int32 width, int32 height, int8** field)
+{
+	size_t span = (size_t(width) + 7) / 8 * 8;
+	size_t stride = span + 8;
+	std::vector<uint8> buffer(stride * 13, 0);
+	uint8* mines[2] = {&buffer[0], &buffer[stride]};
+	uint8* sums[3] = {&buffer[2 * stride], &buffer[3 * stride], &buffer[4 * stride]};
+	uint8* counts = &buffer[5 * stride];
+
+	auto readRow = [&](int32 y, uint8* mine, uint8* sum) {
+		if (y >= height) {
+			std::fill(sum, sum + span, 0);
+			return;
 		}
-		for (int32 level = fLevels - 1; level >= 0; level--) {
-			int32* nodes = &fPrefix[fLevelStart[level]];
-			size_t nodeCount = width / kFanout;
-			std::vector<int32> totals(nodeCount, 0);
-			for (size_t n = 0; n < nodeCount; n++) {
-				int32 running = 0;
-				for (int32 j = 0; j < kFanout; j++) {
-					running += counts[n * kFanout + j];
-					nodes[n * kFanout + j] = running;
+		int32 first = y * width;
+		for (size_t x = 0; x < span; x += 8)
+			Store8(mine + 1 + x, kBitsToBytes[~freeCells.EightFrom(first + int32(x)) & 0xff]);
+		mine[1 + width] = 0;
+		for (size_t x = 0; x < span; x += 8)
+			Store8(sum + x, Load8(mine + x) + Load8(mine + x + 1) + Load8(mine + x + 2));
+	};
+
+	readRow(0, mines[0], sums[1]);
+	readRow(1, mines[1], sums[2]);
+	for (int32 y = 0; y < height; y++) {
+		uint8* row = counts + size_t(y % 8) * stride;
+		const uint8* mine = mines[y % 2] + 1;
+		for (size_t x = 0; x < span; x += 8) {
+			uint64 count = Load8(sums[0] + x) + Load8(sums[1] + x) + Load8(sums[2] + x);
+			// A mine's byte 1 becomes 0xff: -1, whatever its neighbours.
+			Store8(row + x, count | Load8(mine + x) * 0xff);
+		}
+
+		int32 rows = y % 8 + 1;
+		if (rows == 8 || y == height - 1) {
+			int32 top = y + 1 - rows;
+			for (size_t x = 0; x < span; x += 8) {
+				uint64 block[8];
+				for (int32 r = 0; r < 8; r++)
+					block[r] = Load8(counts + size_t(r) * stride + x);
+				Transpose8(block);
+				int32 columns = std::min(8, width - int32(x));
+				for (int32 c = 0; c < columns; c++) {
+					int8* column = field[x + size_t(c)] + top;
+					if (rows == 8) {
+						Store8(reinterpret_cast<uint8*>(column), block[c]);
+					} else {
+						uint8 bytes[8];
+						Store8(bytes, block[c]);
+						std::copy(bytes, bytes + rows, column);
+					}
 				}
-				totals[n] = running;
-			}
-			counts.swap(totals);
-			width = nodeCount;
-		}
-	}
-
-	// The index of the free cell with `rank` free cells before it.
-	int32 Find(int32 rank) const
-	{
-		size_t node = 0;
-		for (int32 level = 0; level < fLevels; level++) {
-			const int32* running = &fPrefix[fLevelStart[level] + node * kFanout];
-			int32 child = _ChildOf(running, rank);
-			rank -= child > 0 ? running[child - 1] : 0;
-			node = node * kFanout + size_t(child);
-		}
-
-		// Bytes 0 to 2 of the running counts: at most 192, so no carry spoils them.
-		uint32 running = fBlockCounts[node] * 0x01010101u;
-		int32 word = int32((running & 0xff) <= uint32(rank)) +
-					 int32(((running >> 8) & 0xff) <= uint32(rank)) +
-					 int32(((running >> 16) & 0xff) <= uint32(rank));
-		rank -= word > 0 ? int32((running >> (8 * (word - 1))) & 0xff) : 0;
-		size_t index = node * kWordsPerBlock + size_t(word);
-		return int32(index * 64) + _Select(fWords[index], rank);
-	}
-
-	void Take(int32 cell)
-	{
-		size_t index = size_t(cell) / 64;
-		fWords[index] &= ~(uint64(1) << (cell % 64));
-		size_t node = index / kWordsPerBlock;
-		fBlockCounts[node] -= 1u << (8 * (index % kWordsPerBlock));
-		for (int32 level = fLevels - 1; level >= 0; level--) {
-			int32 slot = int32(node % kFanout);
-			node /= kFanout;
-			_TakeFrom(&fPrefix[fLevelStart[level] + node * kFanout], slot);
-		}
-	}
-
-	bool IsFree(int32 cell) const { return (fWords[size_t(cell) / 64] >> (cell % 64)) & 1; }
-
-private:
-	static constexpr int32 kFanout = 16;
-	static constexpr size_t kWordsPerBlock = 4;
-
-	// How many of a node's children lie wholly before the rank: those whose running count
-	// does not pass it.
-	static int32 _ChildOf(const int32* running, int32 rank)
-	{
-		int32 child = 0;
-		for (int32 j = 0; j < kFanout; j++)
-			child += running[j] <= rank;
-		return child;
-	}
-
-	// One cell less in child `slot` and every running count after it.
-	static void _TakeFrom(int32* running, int32 slot)
-	{
-		for (int32 j = 0; j < kFanout; j++)
-			running[j] -= j >= slot;
-	}
-
-	// The position of the set bit with `rank` set bits below it: the byte from the bytes'
-	// running counts, then the bit from a table.
-	static int32 _Select(uint64 bits, int32 rank)
-	{
-		uint64 counts = bits - ((bits >> 1) & 0x5555555555555555);
-		counts = (counts & 0x3333333333333333) + ((counts >> 2) & 0x3333333333333333);
-		counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0f;
-		uint64 running = counts * 0x0101010101010101;
-		// The high bit of each byte whose running count passes the rank: no byte exceeds
-		// 64, so the subtraction borrows across none.
-		uint64 passed = ((running | 0x8080808080808080) - uint64(rank + 1) * 0x0101010101010101) &
-						0x8080808080808080;
-		int32 byte = std::countr_zero(passed) / 8;
-		int32 before = byte == 0 ? 0 : int32((running >> (8 * (byte - 1))) & 0xff);
-		return 8 * byte + kSelectInByte[(bits >> (8 * byte)) & 0xff][rank - before];
-	}
-
-	static constexpr auto kSelectInByte = [] {
-		std::array<std::array<uint8, 8>, 256> table{};
-		for (int value = 0; value < 256; value++) {
-			int rank = 0;
-			for (int bit = 0; bit < 8; bit++) {
-				if (value & (1 << bit))
-					table[value][rank++] = uint8(bit);
 			}
 		}
-		return table;
-	}();
 
-	std::vector<uint64> fWords;
-	std::vector<uint32> fBlockCounts;
-	std::vector<int32> fPrefix;
-	std::vector<size_t> fLevelStart;
-	int32 fLevels;
-};
+		std::swap(sums[0], sums[1]);
+		std::swap(sums[1], sums[2]);
+		readRow(y + 2, mines[y % 2], sums[2]);
+	}
+}
 
 } // namespace
 
@@ -211,42 +192,19 @@ void
 MineView::_PlaceMines()
 {
 	int32 cells = fWidth * fHeight;
-	VERIFY(fMines >= 0 && fMines <= cells);
-	FreeCells freeCells(cells);
-	for (int32 i = 0; i < fMines; i++)
-		freeCells.Take(freeCells.Find(rand() % (cells - i)));
-
-	// Mines as 0 or 1 with a border of zeros, column by column; then the sums of three
-	// vertical neighbours, three columns of them at a time.
-	size_t stride = size_t(fHeight) + 2;
-	std::vector<uint8> mined(stride * (size_t(fWidth) + 2), 0);
-	for (int32 x = 0; x < fWidth; x++) {
-		uint8* column = &mined[size_t(x + 1) * stride + 1];
-		int32 cell = x;
-		for (int32 y = 0; y < fHeight; y++, cell += fWidth)
-			column[y] = !freeCells.IsFree(cell);
+	VERIFY(fMines >= 0 && fMines <= cells && cells <= FreeCells<>::kMaxCells);
+	if (fMines == cells) {
+		// Every cell gets its mine whatever the draws; the generator still moves on by one
+		// draw a mine, as the walk leaves it.
+		for (int32 i = 0; i < fMines; i++)
+			rand();
+		for (int32 x = 0; x < fWidth; x++)
+			std::fill(fMineField[x], fMineField[x] + fHeight, kMine);
+		return;
 	}
-	auto verticalSums = [&](int32 x, uint8* sums) {
-		const uint8* column = &mined[size_t(x + 1) * stride];
-		for (int32 y = 0; y < fHeight; y++)
-			sums[y] = uint8(column[y] + column[y + 1] + column[y + 2]);
-	};
-	std::vector<uint8> left(static_cast<size_t>(fHeight), 0);
-	std::vector<uint8> middle(static_cast<size_t>(fHeight));
-	std::vector<uint8> right(static_cast<size_t>(fHeight));
-	verticalSums(0, middle.data());
-	for (int32 x = 0; x < fWidth; x++) {
-		verticalSums(x + 1, right.data());
-		const uint8* mine = &mined[size_t(x + 1) * stride + 1];
-		int8* column = fMineField[x];
-		for (int32 y = 0; y < fHeight; y++) {
-			// A mine reads -1 whatever its neighbours; its own 1 is left out of nobody's sum.
-			int8 count = int8(left[y] + middle[y] + right[y]);
-			column[y] = int8(count | -int8(mine[y]));
-		}
-		left.swap(middle);
-		middle.swap(right);
-	}
+	FreeCells<> freeCells(cells);
+	freeCells.TakeDrawn(fMines);
+	CountMines(freeCells, fWidth, fHeight, fMineField);
 }
 
 void

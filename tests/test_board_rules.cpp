@@ -2,6 +2,9 @@
 // placement, the invariants of play, and the largest boards.
 #include "BoardFixture.h"
 
+#include <FreeCells.h>
+
+#include <bit>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -221,9 +224,10 @@ TEST_F(BoardFixture, NewGameSetsUpTheBoardAndItsCounters)
 	fWindow->Unlock();
 }
 
-// The straightforward walk: from (0, 0), r mine-free cells on in row order.
+// The straightforward walk: from (0, 0), r mine-free cells on in row order. Returns the mines
+// only: -1, else 0.
 std::vector<std::vector<int8>>
-ReferenceField(int32 width, int32 height, int32 mines)
+WalkedMines(int32 width, int32 height, int32 mines)
 {
 	std::vector<std::vector<int8>> field(size_t(width), std::vector<int8>(size_t(height), 0));
 	for (int32 i = 0; i < mines; i++) {
@@ -245,19 +249,76 @@ ReferenceField(int32 width, int32 height, int32 mines)
 			advance();
 		field[x][y] = -1;
 	}
+	return field;
+}
+
+// The free cells in row order in a Fenwick tree, for a fast walk on large boards: Take(r)
+// removes and returns the cell the walk reaches with r.
+class FenwickCells {
+public:
+	explicit FenwickCells(int32 cells) : fTree(size_t(cells) + 1, 0)
+	{
+		for (int32 i = 1; i <= cells; i++) {
+			fTree[i]++;
+			if (int32 parent = i + (i & -i); parent <= cells)
+				fTree[parent] += fTree[i];
+		}
+	}
+
+	int32 Take(int32 rank)
+	{
+		int32 cells = int32(fTree.size()) - 1;
+		int32 at = 0;
+		for (int32 step = std::bit_floor(uint32(cells)); step > 0; step /= 2) {
+			if (at + step <= cells && fTree[at + step] <= rank) {
+				at += step;
+				rank -= fTree[at];
+			}
+		}
+		for (int32 i = at + 1; i <= cells; i += i & -i)
+			fTree[i]--;
+		return at;
+	}
+
+private:
+	std::vector<int32> fTree;
+};
+
+std::vector<std::vector<int8>>
+FastWalkedMines(int32 width, int32 height, int32 mines)
+{
+	std::vector<std::vector<int8>> field(size_t(width), std::vector<int8>(size_t(height), 0));
+	FenwickCells cells(width * height);
+	for (int32 i = 0; i < mines; i++) {
+		int32 cell = cells.Take(rand() % (width * height - i));
+		field[cell % width][cell / width] = -1;
+	}
+	return field;
+}
+
+// Each mine-free cell gets the number of its mined neighbours.
+std::vector<std::vector<int8>>
+Counted(std::vector<std::vector<int8>> field)
+{
+	int32 width = int32(field.size());
+	int32 height = int32(field[0].size());
 	for (int32 x = 0; x < width; x++) {
 		for (int32 y = 0; y < height; y++) {
 			if (field[x][y] == -1)
 				continue;
-			for (int32 nx = x - 1; nx <= x + 1; nx++) {
-				for (int32 ny = y - 1; ny <= y + 1; ny++) {
-					if (nx >= 0 && nx < width && ny >= 0 && ny < height && field[nx][ny] == -1)
-						field[x][y]++;
-				}
+			for (int32 nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); nx++) {
+				for (int32 ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ny++)
+					field[x][y] += field[nx][ny] == -1;
 			}
 		}
 	}
 	return field;
+}
+
+std::vector<std::vector<int8>>
+ReferenceField(int32 width, int32 height, int32 mines)
+{
+	return Counted(WalkedMines(width, height, mines));
 }
 
 std::vector<std::vector<int8>>
@@ -273,6 +334,7 @@ struct PlacementCase {
 	int32 width;
 	int32 height;
 	int32 mines;
+	unsigned seeds;
 };
 
 void
@@ -283,54 +345,129 @@ PrintTo(const PlacementCase& c, std::ostream* out)
 
 class Placement : public BoardFixture, public ::testing::WithParamInterface<PlacementCase> {};
 
+// The same mines and counts as the walk, and the generator left where the walk leaves it.
+// Small boards are also walked step by step, which checks the fast walk itself.
 TEST_P(Placement, ChoosesTheCellsOfTheRowOrderWalk)
 {
 	const PlacementCase& c = GetParam();
 	Start(LEVEL_CUSTOM, c.width, c.height, 1);
 	ASSERT_TRUE(fWindow->Lock());
 	BoardProbe probe = Probe();
-	for (unsigned seed = 1; seed <= 60; seed++) {
+	bool small = int64(c.width) * c.height * c.mines <= 2'000'000;
+	for (unsigned seed = 1; seed <= c.seeds; seed++) {
 		srand(seed * 7919u);
 		probe.PlaceMines(c.mines);
+		int next = rand();
 		srand(seed * 7919u);
-		ASSERT_EQ(FieldOf(probe), ReferenceField(c.width, c.height, c.mines)) << "seed " << seed;
+		std::vector<std::vector<int8>> mines = FastWalkedMines(c.width, c.height, c.mines);
+		ASSERT_EQ(rand(), next) << "seed " << seed;
+		ASSERT_EQ(FieldOf(probe), Counted(mines)) << "seed " << seed;
+		if (small) {
+			srand(seed * 7919u);
+			ASSERT_EQ(WalkedMines(c.width, c.height, c.mines), mines) << "seed " << seed;
+		}
 	}
 	fWindow->Unlock();
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, Placement,
-						 ::testing::Values(PlacementCase{1, 1, 1}, PlacementCase{1, 1, 0},
-										   PlacementCase{17, 1, 5}, PlacementCase{1, 23, 22},
-										   PlacementCase{8, 8, 10}, PlacementCase{8, 8, 64},
-										   PlacementCase{16, 16, 40}, PlacementCase{30, 16, 99},
-										   PlacementCase{30, 16, 479}, PlacementCase{65, 3, 150},
-										   PlacementCase{64, 2, 128}, PlacementCase{13, 11, 143}),
-						 [](const ::testing::TestParamInfo<PlacementCase>& info) {
-							 return std::to_string(info.param.width) + "x" +
-									std::to_string(info.param.height) + "_" +
-									std::to_string(info.param.mines);
-						 });
+// Beyond 256, 4,096 and 65,536 cells the nodes above the chunks fill one level after another;
+// full boards take every cell whatever the draws.
+INSTANTIATE_TEST_SUITE_P(
+	Board, Placement,
+	::testing::Values(PlacementCase{1, 1, 1, 60}, PlacementCase{1, 1, 0, 60},
+					  PlacementCase{17, 1, 5, 60}, PlacementCase{1, 23, 22, 60},
+					  PlacementCase{8, 8, 10, 60}, PlacementCase{8, 8, 64, 60},
+					  PlacementCase{16, 16, 40, 60}, PlacementCase{30, 16, 99, 60},
+					  PlacementCase{30, 16, 479, 60}, PlacementCase{65, 3, 150, 60},
+					  PlacementCase{64, 2, 128, 60}, PlacementCase{13, 11, 143, 60},
+					  PlacementCase{999, 1, 998, 20}, PlacementCase{1, 999, 500, 20},
+					  PlacementCase{64, 64, 4095, 10}, PlacementCase{65, 64, 2080, 10},
+					  PlacementCase{100, 50, 4999, 10}, PlacementCase{999, 7, 6993, 10},
+					  PlacementCase{256, 256, 30000, 4}, PlacementCase{300, 250, 74999, 4},
+					  PlacementCase{999, 999, 99800, 2}, PlacementCase{999, 999, 499000, 2},
+					  PlacementCase{999, 999, 998000, 1}, PlacementCase{999, 999, 998001, 1},
+					  PlacementCase{997, 991, 988027, 1}),
+	[](const ::testing::TestParamInfo<PlacementCase>& info) {
+		return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+			   std::to_string(info.param.mines);
+	});
+
+// Both ways of descending the free cells, the vector one where the machine has it and the
+// plain one, take the cells the walk would, one at a time and two at once, down to the last.
+template <bool kVector>
+void
+TakeEveryCell(int32 cells, unsigned seed)
+{
+	FreeCells<kVector> freeCells(cells);
+	FenwickCells reference(cells);
+	std::mt19937 random(seed);
+	bool checked = false;
+	for (int32 left = cells; left > 0;) {
+		int32 rank = int32(random() % uint32(left));
+		if (left >= 2 && random() % 2 == 0) {
+			int32 next = int32(random() % uint32(left - 1));
+			freeCells.TakeTwo(rank, next);
+			int32 first = reference.Take(rank);
+			int32 second = reference.Take(next);
+			ASSERT_FALSE(freeCells.IsFree(first)) << "rank " << rank << " of " << left;
+			ASSERT_FALSE(freeCells.IsFree(second)) << "next " << next << " of " << left - 1;
+			left -= 2;
+		} else {
+			ASSERT_EQ(freeCells.Take(rank), reference.Take(rank))
+				<< "rank " << rank << " of " << left;
+			left--;
+		}
+		if (left <= cells / 2 && !checked) {
+			checked = true;
+			FenwickCells copy = reference;
+			std::vector<bool> free(size_t(cells), false);
+			for (int32 i = 0; i < left; i++)
+				free[size_t(copy.Take(0))] = true;
+			for (int32 cell = 0; cell < cells; cell++)
+				ASSERT_EQ(freeCells.IsFree(cell), free[size_t(cell)]) << "cell " << cell;
+		}
+	}
+	for (int32 cell = 0; cell < cells; cell++)
+		ASSERT_FALSE(freeCells.IsFree(cell)) << "cell " << cell;
+}
+
+TEST(FreeCells, BothDescentsTakeTheCellsOfTheWalk)
+{
+	for (int32 cells : {1, 2, 17, 256, 257, 4097, 65537, 999 * 999}) {
+		SCOPED_TRACE(cells);
+		ASSERT_NO_FATAL_FAILURE(TakeEveryCell<false>(cells, unsigned(cells)));
+#if defined(__SSE2__)
+		ASSERT_NO_FATAL_FAILURE(TakeEveryCell<true>(cells, unsigned(cells)));
+#endif
+	}
+}
 
 TEST_F(BoardFixture, NewGameSeedsWithTheTimeInSeconds)
 {
 	Open(30, 16);
 	ASSERT_TRUE(fWindow->Lock());
-	// Retried until a new game and the reference start in the same second.
-	for (int attempt = 0; attempt < 10; attempt++) {
-		time_t before = time(nullptr);
-		fView->NewGame(LEVEL_EXPERT, 30, 16, 99);
-		std::vector<std::vector<int8>> first = FieldOf(Probe());
-		fView->NewGame(LEVEL_EXPERT, 30, 16, 99);
-		if (time(nullptr) != before)
-			continue;
-		EXPECT_EQ(FieldOf(Probe()), first);
-		srand(unsigned(before));
-		EXPECT_EQ(first, ReferenceField(30, 16, 99));
-		fWindow->Unlock();
-		return;
+	// Retried until a new game and the reference start in the same second. The generator is
+	// left where the walk leaves it, on a full board too.
+	for (int32 mines : {99, 480}) {
+		SCOPED_TRACE(mines);
+		bool done = false;
+		for (int attempt = 0; attempt < 10 && !done; attempt++) {
+			time_t before = time(nullptr);
+			fView->NewGame(LEVEL_EXPERT, 30, 16, mines);
+			std::vector<std::vector<int8>> first = FieldOf(Probe());
+			fView->NewGame(LEVEL_EXPERT, 30, 16, mines);
+			int next = rand();
+			if (time(nullptr) != before)
+				continue;
+			EXPECT_EQ(FieldOf(Probe()), first);
+			srand(unsigned(before));
+			EXPECT_EQ(first, ReferenceField(30, 16, mines));
+			EXPECT_EQ(rand(), next);
+			done = true;
+		}
+		EXPECT_TRUE(done) << "no two new games within one second";
 	}
 	fWindow->Unlock();
-	FAIL() << "no two new games within one second";
 }
 
 // What must hold after every move while a game is in play, and at its end.
