@@ -88,13 +88,13 @@ public:
 	}
 
 	// Takes `count` cells one after another, each at rank rand() % (the free cells left), the
-	// choices a walk from the first cell would make. The draws come in runs ahead of the
-	// descents, so that the generator's lock does not stall them.
+	// choices a walk from the first cell would make. The draws come in runs of 16 ahead of
+	// the descents, which then go two by two.
 	void TakeDrawn(int32 count)
 	{
-		int32 ranks[64];
+		int32 ranks[16];
 		for (int32 taken = 0; taken < count;) {
-			int32 run = std::min(count - taken, 64);
+			int32 run = std::min(count - taken, 16);
 			for (int32 i = 0; i < run; i++)
 				ranks[i] = rand() % (fFree - i);
 			int32 i = 0;
@@ -154,9 +154,10 @@ private:
 				return std::countr_zero(uint32(_mm_movemask_epi8(passed)) | 0x10000u) - 1;
 			}
 #endif
+			// The counts rise from child to child: four halvings find the last.
 			int32 child = 0;
-			for (int32 j = 1; j < 16; j++)
-				child += int32(before[j]) <= offsetRank;
+			for (int32 step = 8; step > 0; step /= 2)
+				child += int32(before[child + step]) <= offsetRank ? step : 0;
 			return child;
 		}
 
