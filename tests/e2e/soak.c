@@ -359,6 +359,9 @@ typedef struct {
 static GameWindow gWindows[MAX_WINDOWS];
 static int gWindowCount;
 static Atom gNetWmPid, gNetWmName, gUtf8String, gWmProtocols, gWmDelete, gClientList;
+static Atom gActiveWindow, gWmState, gShaded, gHidden, gMaxVert, gMaxHorz;
+static int gManaged;    /* a window manager manages the windows */
+static int gMainHidden; /* its main window is iconified, shaded or on another desktop */
 
 static int
 window_pid(Window w)
@@ -420,6 +423,34 @@ managed_windows(unsigned long* count)
 	return (Window*)data;
 }
 
+static void
+to_window_manager(Window w, Atom type, long a, long b, long c)
+{
+	XEvent event;
+	memset(&event, 0, sizeof(event));
+	event.xclient.type = ClientMessage;
+	event.xclient.window = w;
+	event.xclient.message_type = type;
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = a;
+	event.xclient.data.l[1] = b;
+	event.xclient.data.l[2] = c;
+	event.xclient.data.l[3] = 2; /* from a pager or a tool, not the program */
+	XSendEvent(gDisplay, gRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+/* Input anywhere can reach a window manager's frames and menus, which iconify, shade,
+ * maximize or send a window to another desktop: the window comes back as a player would
+ * fetch it. */
+static void
+restore(Window w)
+{
+	to_window_manager(w, gWmState, 0, (long)gShaded, (long)gHidden);
+	to_window_manager(w, gWmState, 0, (long)gMaxVert, (long)gMaxHorz);
+	to_window_manager(w, gActiveWindow, 2, CurrentTime, None);
+	XFlush(gDisplay);
+}
+
 /* The game's mapped top-level windows, bottom to top, at their places on the screen. */
 static void
 find_windows(void)
@@ -428,6 +459,8 @@ find_windows(void)
 	XSync(gDisplay, False);
 	unsigned long count = 0;
 	Window* windows = managed_windows(&count);
+	gManaged = windows != NULL;
+	gMainHidden = 0;
 	if (windows == NULL) {
 		Window rootOut, parent;
 		unsigned children = 0;
@@ -442,12 +475,17 @@ find_windows(void)
 		if (!XGetWindowAttributes(gDisplay, windows[i], &a) ||
 			!XTranslateCoordinates(gDisplay, windows[i], gRoot, 0, 0, &x, &y, &child))
 			continue;
-		if (a.map_state != IsViewable || a.override_redirect || a.class != InputOutput)
-			continue;
-		if (window_pid(windows[i]) != gPid)
+		if (a.override_redirect || a.class != InputOutput || window_pid(windows[i]) != gPid)
 			continue;
 		char title[256];
 		window_title(windows[i], title, sizeof(title));
+		if (a.map_state != IsViewable) {
+			if (gManaged) {
+				gMainHidden |= strcmp(title, "Fieldwarden") == 0;
+				restore(windows[i]);
+			}
+			continue;
+		}
 		GameWindow* g = &gWindows[gWindowCount++];
 		g->id = windows[i];
 		g->x = x;
@@ -1044,8 +1082,9 @@ scores_action(GameWindow* scores)
 static void
 stray_click(GameWindow* w)
 {
-	int which = pick(1, 3);
-	int x = pick(-3, w->w + 2), y = pick(-3, w->h + 2);
+	/* On a bare server a little past the edges too; a window manager's frame is there. */
+	int which = pick(1, 3), edge = gManaged ? 0 : 3;
+	int x = pick(-edge, w->w - 1 + edge), y = pick(-edge, w->h - 1 + edge);
 	say("click %d at (%d,%d) in %s", which, x, y, kKindName[w->kind]);
 	click_in(w, x, y, which);
 	if (chance(15)) {
@@ -1262,6 +1301,10 @@ close_others(long long deadline, GameWindow* main)
 			return 3;
 		find_windows();
 		GameWindow* found = window_of(KIND_MAIN);
+		if (found == NULL && gMainHidden && now_ms() < deadline) {
+			sleep_ms(100);
+			continue;
+		}
 		if (found == NULL)
 			return await_end(3000);
 		*main = *found;
@@ -1417,6 +1460,12 @@ main(int argc, char** argv)
 	gWmDelete = XInternAtom(gDisplay, "WM_DELETE_WINDOW", False);
 	gClipboard = XInternAtom(gDisplay, "CLIPBOARD", False);
 	gClientList = XInternAtom(gDisplay, "_NET_CLIENT_LIST_STACKING", False);
+	gActiveWindow = XInternAtom(gDisplay, "_NET_ACTIVE_WINDOW", False);
+	gWmState = XInternAtom(gDisplay, "_NET_WM_STATE", False);
+	gShaded = XInternAtom(gDisplay, "_NET_WM_STATE_SHADED", False);
+	gHidden = XInternAtom(gDisplay, "_NET_WM_STATE_HIDDEN", False);
+	gMaxVert = XInternAtom(gDisplay, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+	gMaxHorz = XInternAtom(gDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
 	gTargets = XInternAtom(gDisplay, "TARGETS", False);
 	gConnection = ConnectionNumber(gDisplay);
 	find_spare_keycodes();
@@ -1440,6 +1489,11 @@ main(int argc, char** argv)
 		}
 		find_windows();
 		GameWindow* main = window_of(KIND_MAIN);
+		if (main == NULL && gMainHidden) {
+			say("the main window is hidden: fetched back");
+			sleep_ms(100);
+			continue;
+		}
 		if (main == NULL) {
 			int result = await_end(3000);
 			summary();

@@ -90,9 +90,9 @@ while :; do
 		wm=openbox
 		wm_start "$runs"
 	fi
-	# A job in the background of a script starts with SIGINT ignored, and the game keeps a
-	# signal ignored at its start: the soak's SIGINT needs it back.
-	e2e_start "game-$runs" env --default-signal=INT "$E2E_BINARY"
+	# A job in the background of a script starts with SIGINT ignored, nohup ignores SIGHUP,
+	# and the game keeps a signal ignored at its start: the soak's signals need them back.
+	e2e_start "game-$runs" env --default-signal=INT,HUP,TERM "$E2E_BINARY"
 	game=$E2E_PID
 	e2e_wait_window Fieldwarden "$game" 30
 	status=0
