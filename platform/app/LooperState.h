@@ -16,6 +16,7 @@ enum : uint32 {
 	kMsgScroll = four_cc('_', 'S', 'C', 'R'),
 	kMsgMoved = four_cc('_', 'M', 'O', 'V'),
 	kMsgScreenChanged = four_cc('_', 'S', 'C', 'N'),
+	kMsgResized = four_cc('_', 'R', 'S', 'Z'),
 };
 
 // All fields are guarded by sched::mutex().

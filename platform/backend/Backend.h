@@ -31,6 +31,10 @@ public:
 	virtual void deliver_moved(int left, int top) = 0;
 	// screen_width() or screen_height() changed: the viewport is fitted anew.
 	virtual void deliver_screen_changed() = 0;
+	// The window system gave the window a size of its own (a window manager that ignores
+	// the size hints): the viewport is at most that large, in window pixels, until the
+	// program resizes the window.
+	virtual void deliver_resized(int width, int height) = 0;
 
 	// The window's surface (the size of its viewport). surface() and take_damage() are
 	// called with surface_mutex() held, and the pixels are read only while it is held.

@@ -137,6 +137,15 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		if (fImpl->fit_screen())
 			platform::backend().window_changed(fImpl.get());
 		return;
+	case platform::kMsgResized: {
+		int32 width = 0, height = 0;
+		message->FindInt32("width", &width);
+		message->FindInt32("height", &height);
+		fImpl->set_given_size(width, height);
+		if (fImpl->fit_screen())
+			platform::backend().window_changed(fImpl.get());
+		return;
+	}
 	case B_WINDOW_ACTIVATED: {
 		int32 active = 0;
 		message->FindInt32("active", &active);
@@ -208,6 +217,8 @@ BWindow::ResizeTo(float width, float height)
 	BRect frame = fImpl->frame();
 	frame.right = frame.left + width;
 	frame.bottom = frame.top + height;
+	// The program's size now holds, whatever size the window system gave before.
+	fImpl->set_given_size(0, 0);
 	fImpl->set_frame(frame);
 	platform::backend().window_changed(fImpl.get());
 }

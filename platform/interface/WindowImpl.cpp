@@ -72,11 +72,32 @@ WindowImpl::moved_to(int left, int top)
 	fFrameTop = top;
 }
 
+int
+WindowImpl::viewport_width() const
+{
+	int w = std::min(fContentW.load(), std::max(1, backend().screen_width()));
+	return fGivenW > 0 ? std::min(w, fGivenW) : w;
+}
+
+int
+WindowImpl::viewport_height() const
+{
+	int h = std::min(fContentH.load(), std::max(1, backend().screen_height()));
+	return fGivenH > 0 ? std::min(h, fGivenH) : h;
+}
+
+void
+WindowImpl::set_given_size(int width, int height)
+{
+	fGivenW = std::max(0, width);
+	fGivenH = std::max(0, height);
+}
+
 bool
 WindowImpl::fit_screen()
 {
-	int w = std::min(fContentW.load(), std::max(1, backend().screen_width()));
-	int h = std::min(fContentH.load(), std::max(1, backend().screen_height()));
+	int w = viewport_width();
+	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
 		if (w == fSurface.width && h == fSurface.height)
@@ -109,8 +130,8 @@ void
 WindowImpl::update_viewport()
 {
 	int cw = fContentW.load(), ch = fContentH.load();
-	int w = std::min(cw, std::max(1, backend().screen_width()));
-	int h = std::min(ch, std::max(1, backend().screen_height()));
+	int w = viewport_width();
+	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
 		if (w != fSurface.width || h != fSurface.height) {
@@ -563,6 +584,15 @@ void
 WindowImpl::deliver_screen_changed()
 {
 	fWindow->PostMessage(kMsgScreenChanged);
+}
+
+void
+WindowImpl::deliver_resized(int width, int height)
+{
+	BMessage message(kMsgResized);
+	message.AddInt32("width", width);
+	message.AddInt32("height", height);
+	fWindow->PostMessage(&message);
 }
 
 std::string

@@ -66,7 +66,13 @@ public:
 	// The usable screen changed: a viewport that no longer fits (or could be larger) is
 	// made anew. True when it changed.
 	bool fit_screen();
+	// The window system's own size for the window bounds the viewport (0: none), until
+	// the program resizes the window. Then fit_screen().
+	void set_given_size(int width, int height);
 	render::IRect viewport() const; // in window coordinates
+	// The viewport's size: the content, at most the usable screen and the size given.
+	int viewport_width() const;
+	int viewport_height() const;
 
 	// Drawing: the surface (viewport-sized) and its mapping.
 	render::Surface& surf() { return fSurface; }
@@ -115,6 +121,7 @@ public:
 	void scroll_to(int x, int y) override;
 	void deliver_moved(int left, int top) override;
 	void deliver_screen_changed() override;
+	void deliver_resized(int width, int height) override;
 	std::mutex& surface_mutex() override { return fSurfaceMutex; }
 	// What the backend shows: the front copy, which an update pass reaches only when it
 	// ends.
@@ -172,6 +179,9 @@ private:
 	std::atomic<int> fFrameLeft{0};
 	std::atomic<int> fFrameTop{0};
 	std::atomic<unsigned> fProgramMoves{0};
+	// The size the window system gave the window, 0 when it gave none; window's lock.
+	int fGivenW = 0;
+	int fGivenH = 0;
 	// The top view's colour, taken at each update pass.
 	std::atomic<uint32_t> fViewColor{render::rgb(216, 216, 216)};
 	render::IRect fInvalid; // guarded by the window's lock

@@ -7,7 +7,8 @@
 # Bad input: the usable area shrinking to less than a cell and back, the screen shrinking
 # while the large board is scrolled to its far corner: the game goes on and draws the board
 # whole. Then, the window manager gone, a window made larger than its content shows the
-# content at the top-left and the window's view colour beside it; made smaller, what fits.
+# content at the top-left and the window's view colour beside it; made smaller, what fits,
+# and the rest can be scrolled to.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
@@ -234,7 +235,8 @@ done
 e2e_log "custom dialog, best times and the clear question (titled Fieldwarden) belong to the main window"
 
 # No window manager: a window resized by another program shows its content at the top-left
-# and the main window's view colour (216 gray) beside and below it, or the part that fits.
+# and the main window's view colour (216 gray) beside and below it, or the part that fits
+# with the rest a scroll away.
 game_shot "$GAME_WINDOW" "$E2E_OUT/beginner.png"
 kill "$E2E_OPENBOX_PID"
 wait "$E2E_OPENBOX_PID" 2>/dev/null || true
@@ -252,8 +254,13 @@ sleep 0.5
 game_shot "$GAME_WINDOW" "$E2E_OUT/smaller.png"
 convert "$E2E_OUT/beginner.png" -crop 100x120+0+0 +repage "$E2E_OUT/beginner-part.png"
 e2e_same_image "$E2E_OUT/beginner-part.png" "$E2E_OUT/smaller.png" "$E2E_OUT/smaller-diff.png"
+# What does not fit is scrolled to, and the next level change gives the window its size.
+game_key End shift+End
+e2e_wait_pixel "$GAME_WINDOW" 99 119 "#969696"
+game_key ctrl+1
+wait_size "$GAME_WINDOW" 152 215
 e2e_log "made 300 x 400, then 100 x 120 by another program: the content at the top-left," \
-	"216 gray beside it"
+	"216 gray beside it, or scrolled to; Ctrl+1 made it 152 x 215 again"
 
 game_key ctrl+q
 e2e_wait_exit "$GAME_PID"

@@ -90,6 +90,7 @@ private:
 	std::string shown_title(const std::string& title) const;
 	SDL_Point place(const Entry& entry, int x, int y) const;
 	void window_moved(Entry& entry, int x, int y);
+	void window_resized(Entry& entry, int width, int height);
 	// SdlDesktop.cpp: the usable area and the window manager's frames.
 	void read_frame(Entry& entry);
 	void refresh_desktop();

@@ -6,6 +6,8 @@
 
 #include "../font/Text.h"
 
+#include <array>
+
 namespace platform::sdl {
 
 // SDL calls that make, blit or free surfaces (a window's own included) hold this: text is
@@ -32,6 +34,10 @@ struct SdlBackend::Entry {
 	bool visible = false;
 	int width = 0; // the surface size the SDL window was made for
 	int height = 0;
+	// The last sizes asked of the window system: a resize to one of them is its answer to
+	// a request, not a size of its own (window pixels).
+	std::array<SDL_Point, 4> asked{};
+	size_t askedNext = 0;
 	// Where the peer's frame is, as the backend last knew or told it (window pixels).
 	int left = 0;
 	int top = 0;

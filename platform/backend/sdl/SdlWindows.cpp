@@ -108,6 +108,7 @@ SdlBackend::create_window(Entry& e)
 	}
 	e.x = at.x;
 	e.y = at.y;
+	e.asked[e.askedNext++ % e.asked.size()] = {e.width, e.height};
 	e.id = SDL_GetWindowID(e.window);
 	fById[e.id] = &e;
 	relate(e, modal);
@@ -246,6 +247,7 @@ SdlBackend::change(Entry& e)
 	e.height = height;
 	int scale = fScale.load();
 	if (resized) {
+		e.asked[e.askedNext++ % e.asked.size()] = {width, height};
 		SurfaceLock sdl(surfaces());
 		SDL_SetWindowSize(e.window, width * scale, height * scale);
 		e.fullPending = true;
@@ -257,6 +259,23 @@ SdlBackend::change(Entry& e)
 			SDL_SetWindowPosition(e.window, at.x, at.y);
 		window_moved(e, at.x, at.y);
 	}
+}
+
+// The window system made the window (width, height) display pixels large. A size it chose
+// itself (a window manager that ignores the size hints) bounds the viewport, so that what
+// does not fit can be scrolled to.
+void
+SdlBackend::window_resized(Entry& e, int width, int height)
+{
+	int scale = fScale.load();
+	SDL_Point size{std::max(1, width / scale), std::max(1, height / scale)};
+	for (const SDL_Point& asked : e.asked) {
+		if (asked.x == size.x && asked.y == size.y)
+			return;
+	}
+	PeerUse peer(*this, e);
+	if (peer)
+		peer->deliver_resized(size.x, size.y);
 }
 
 // The content's top-left is at (x, y) in display pixels: the peer's frame follows.
@@ -316,6 +335,7 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 		pointer_crossed();
 		break;
 	case SDL_WINDOWEVENT_SIZE_CHANGED:
+		window_resized(*e, event.data1, event.data2);
 		// A window manager's frame can change with the size (a maximized window has none).
 		fDesktopChanged = true;
 		e->fullPending = true;
