@@ -1,14 +1,34 @@
 #!/usr/bin/env bash
 # Start-up of the real window under Xvfb: time from starting the program to its first whole
-# Beginner frame (frame, last cell, both counters and the face painted), peak memory, and the
-# CPU used while the window sits untouched for 10 s. Median of RUNS runs.
+# Beginner frame (frame, last cell, both counters and the face painted) and its peak memory,
+# median of RUNS runs, each run followed by one of xdemineur (a 12 x 9 board: the smallest
+# it draws) measured the same way, so both medians come from the same machine at the same
+# moments; and the CPU used while the window sits untouched for 10 s.
+# Started by root, both run as the user nobody, as a player's would: libX11 keeps no compiled
+# compose table for root, so root's start parses it every time (BENCH_AS_ROOT=1 keeps root).
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]
 source "$(dirname "$0")/x_session.sh"
 RUNS=${2:-11}
+PEER=/usr/games/xdemineur
+[ -x "$PEER" ] || { echo "missing $PEER (scripts/install-deps)" >&2; exit 1; }
+# Its title is Latin-1.
+PEER_TITLE=$'xd\xe9mineur'
 
 bench_xvfb 1280x1024
+AS=()
+if [ "$(id -u)" = 0 ] && [ "${BENCH_AS_ROOT:-0}" != 1 ] && id nobody >/dev/null 2>&1; then
+	chmod 711 "$BENCH_WORK"
+	mkdir -p "$BENCH_WORK/home"
+	chown nobody "$BENCH_WORK/home"
+	AS=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
+		env HOME="$BENCH_WORK/home" XDG_CONFIG_HOME="$BENCH_WORK/home/config"
+		XDG_CACHE_HOME="$BENCH_WORK/home/cache")
+	BENCH_USER=nobody
+else
+	BENCH_USER=$(id -un)
+fi
 # The board view starts below the menu bar; a Beginner view is 152 x 195 pixels.
-bench_start FIELDWARDEN_SCALE=1
+bench_start FIELDWARDEN_SCALE=1 "${AS[@]}"
 window=$(bench_window Fieldwarden)
 sleep 0.5
 height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
@@ -16,11 +36,16 @@ top=$((height - 195))
 bench_stop
 probes=(0 "$top" FFFFFF 151 $((height - 1)) 969696 124 $((top + 167)) FFFFFF
 	16 $((top + 15)) 969696 96 $((top + 17)) FF0000 75 $((top + 19)) 000000)
+# xdemineur's 283 x 285 window: its outer frame's last pixel, the last cell's light edge,
+# the face and the mine counter.
+peer_probes=(282 284 7F7F7F 270 270 FFFFFF 140 40 FFFF00 45 30 FF0000)
 
 paint=()
 memory=()
+peer=()
+peer_memory=()
 for ((run = 0; run < RUNS; run++)); do
-	bench_start FIELDWARDEN_SCALE=1
+	bench_start FIELDWARDEN_SCALE=1 "${AS[@]}"
 	t1=$("$PAINT_WAIT" Fieldwarden 10000 "${probes[@]}")
 	paint+=("$(bench_ms "$BENCH_T0" "$t1")")
 	sleep 0.3
@@ -33,9 +58,24 @@ for ((run = 0; run < RUNS; run++)); do
 		idle=$(awk -v a="$before" -v b="$(bench_cpu_ms "$BENCH_PID")" 'BEGIN { print b - a }')
 	fi
 	bench_stop
+
+	t0=$(date +%s%N)
+	"${AS[@]}" "$PEER" -geometry 12x9 -m 10 >/dev/null 2>&1 &
+	pid=$!
+	t1=$("$PAINT_WAIT" "$PEER_TITLE" 10000 "${peer_probes[@]}")
+	peer+=("$(bench_ms "$t0" "$t1")")
+	sleep 0.3
+	peer_memory+=("$(bench_peak_mb "$pid")")
+	kill "$pid"
+	wait "$pid" 2>/dev/null || true
 done
 
-echo "start to first painted Beginner frame: median $(bench_median "${paint[@]}") ms" \
-	"(runs: ${paint[*]})"
-echo "peak memory (VmHWM): median $(bench_median "${memory[@]}") MB"
+median=$(bench_median "${paint[@]}")
+peer_median=$(bench_median "${peer[@]}")
+echo "as the user $BENCH_USER, $RUNS runs of each"
+echo "start to first painted Beginner frame: median $median ms (runs: ${paint[*]})"
+echo "xdemineur, same run: median $peer_median ms (runs: ${peer[*]})"
+awk -v a="$median" -v b="$peer_median" 'BEGIN { printf "ratio to xdemineur: %.2fx\n", a / b }'
+echo "peak memory (VmHWM): median $(bench_median "${memory[@]}") MB" \
+	"(xdemineur $(bench_median "${peer_memory[@]}") MB)"
 echo "CPU while idle for 10 s: $idle ms"

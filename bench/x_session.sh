@@ -39,7 +39,7 @@ bench_xvfb()
 			DISPLAY=":$(head -1 "$file")"
 			export DISPLAY SDL_VIDEODRIVER=x11
 			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE
-			export XDG_CONFIG_HOME=$BENCH_WORK/config
+			export XDG_CONFIG_HOME=$BENCH_WORK/config XDG_CACHE_HOME=$BENCH_WORK/cache
 			return 0
 		fi
 		sleep 0.05

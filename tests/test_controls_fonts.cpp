@@ -2,6 +2,8 @@
 // a clear message when no font is installed.
 #include "Pixels.h"
 
+#include "../platform/backend/font/Text.h"
+
 #include <Application.h>
 #include <Font.h>
 #include <Headless.h>
@@ -18,6 +20,14 @@
 namespace test = platform::test;
 
 namespace {
+
+TEST(ControlsFonts, FacesLookedUpAheadOnTheirThreadMeasureTheSame)
+{
+	platform::text::start_lookup();
+	platform::text::start_lookup();
+	EXPECT_EQ(be_plain_font->StringWidth("Beginner"), 54);
+	EXPECT_EQ(be_bold_font->StringWidth("Beginner"), 62);
+}
 
 TEST(ControlsFonts, PlainAndBoldMeasureTextAtTwelvePixels)
 {

@@ -123,6 +123,8 @@ e2e_start_xvfb()
 			export SDL_VIDEODRIVER=x11
 			# No session bus here: without this, every start forks dbus-launch to make one.
 			export DBUS_SESSION_BUS_ADDRESS=disabled:
+			# A user's start keeps libX11's compiled compose table here, not in the home.
+			export XDG_CACHE_HOME=$E2E_OUT/cache
 			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE GDK_SCALE
 			return 0
 		fi

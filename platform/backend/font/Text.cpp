@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -219,6 +222,39 @@ mask_for(const BFont& font, const char* utf8)
 }
 
 } // namespace
+
+void
+start_lookup()
+{
+	{
+		std::lock_guard<std::mutex> lock(gMutex);
+		if (gLooked)
+			return;
+	}
+	// fontconfig reads numbers by the locale's decimal point, and SDL_Init sets the
+	// process's locale for a moment while the look-up runs: the thread reads with its own
+	// copy of the locale as it is now.
+	locale_t locale = duplocale(LC_GLOBAL_LOCALE);
+	if (locale == locale_t(0))
+		return;
+	// The look-up thread: takes gMutex for the whole look-up, so that a text call made
+	// meanwhile waits for its end, and ends with it. Whichever comes first looks the faces
+	// up; the other finds them looked up.
+	try {
+		std::thread([locale] {
+			uselocale(locale);
+			{
+				std::lock_guard<std::mutex> lock(gMutex);
+				look_up_fonts();
+			}
+			uselocale(LC_GLOBAL_LOCALE);
+			freelocale(locale);
+		}).detach();
+	} catch (const std::system_error&) {
+		// No thread: the first text call looks the faces up.
+		freelocale(locale);
+	}
+}
 
 std::mutex&
 sdl_surface_mutex()

@@ -9,6 +9,11 @@
 
 namespace platform::text {
 
+// Starts finding the faces (fontconfig's configuration, the two matches, SDL_ttf) on a thread
+// of its own, so that the work overlaps the display's start; the first call that needs a
+// font waits for it. Without this call that first call does the work itself.
+void start_lookup();
+
 float string_width(const BFont& font, const char* utf8);
 void get_height(const BFont& font, font_height* height);
 // Draws with the baseline's left end at (x, y) in surface coordinates, anti-aliased in

@@ -4,6 +4,7 @@
 #include "DisplayScale.h"
 #include "SdlEntry.h"
 #include "SdlInput.h"
+#include "StartEnvironment.h"
 #include "WindowIcon.h"
 #include "X11Clipboard.h"
 
@@ -63,6 +64,9 @@ bool
 SdlBackend::init()
 {
 	fMainThread = std::this_thread::get_id();
+	prepare_start_environment();
+	// fontconfig reads its configuration while SDL starts the display.
+	text::start_lookup();
 
 	// The plain shared-memory framebuffer: with OpenGL presenting, SDL re-creates the X
 	// window and a large window costs four times the memory.
