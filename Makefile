@@ -34,6 +34,8 @@ test-e2e: build
 # AddressSanitizer + UBSan and ThreadSanitizer; the e2e scripts fail on any report that a
 # program prints (tests/e2e/lib.sh). verify_asan_link_order: the e2e tests preload a small
 # shim that fixes time(), which must not push the ASan runtime from the front.
+# print_suppressions=0: a suppressed leak (fontconfig's, whose FcInit on the font look-up
+# thread leaves 288 bytes that only that thread held) prints no table on standard error.
 # The package test needs the hardened release build; `make test` runs it.
 SANITIZER_SKIP = -E '^e2e\.test_install$$'
 
@@ -42,7 +44,7 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		ctest --output-on-failure -j $(JOBS) $(SANITIZER_SKIP)
 
 test-tsan: deps
