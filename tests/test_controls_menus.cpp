@@ -84,6 +84,35 @@ protected:
 		if (fWindow->Lock())
 			fWindow->Quit();
 		test::settle();
+		test::set_popups(true);
+		test::set_screen_size(1920, 1080);
+	}
+
+	// The window of a 1 x 1 board: 39 x 101, narrower than the bar's titles.
+	void MakeTiny()
+	{
+		ASSERT_TRUE(fWindow->Lock());
+		fWindow->ResizeTo(38, 100);
+		fWindow->Unlock();
+		test::settle();
+	}
+	// What the player sees of a window rectangle, popups over the window included.
+	fwtest::Image Seen(BRect r)
+	{
+		fwtest::Image image(int(r.Width()) + 1, int(r.Height()) + 1);
+		for (int y = 0; y < image.height; y++) {
+			for (int x = 0; x < image.width; x++) {
+				image.Set(x, y, fwtest::Rgb(test::pixel(fWindow, int(r.left) + x, int(r.top) + y)));
+			}
+		}
+		return image;
+	}
+	BRect MenuRect(BMenu* menu)
+	{
+		EXPECT_TRUE(fWindow->Lock());
+		BRect r = menu->ConvertToWindow(menu->Bounds());
+		fWindow->Unlock();
+		return r;
 	}
 
 	static BPoint Center(BRect r)
@@ -124,8 +153,7 @@ protected:
 	// Pixels darker than mid-gray inside a window rectangle.
 	int Ink(BRect r)
 	{
-		fwtest::Image image = fwtest::Capture(fWindow, int(r.left), int(r.top), int(r.Width()) + 1,
-											  int(r.Height()) + 1);
+		fwtest::Image image = Seen(r);
 		int n = 0;
 		for (uint32_t p : image.pixels) {
 			int luma = int((p >> 16) & 0xff) + int((p >> 8) & 0xff) + int(p & 0xff);
@@ -363,6 +391,135 @@ TEST_F(ControlsMenus, AWindowThatQuitsWithAMenuOpenGoesCleanly)
 	test::settle();
 	EXPECT_TRUE(test::windows().empty());
 	fWindow = new MenuWindow(); // for TearDown
+}
+
+TEST_F(ControlsMenus, AMenuOpensInAPopupOfItsOwnThatLooksAsItDidInsideTheWindow)
+{
+	// Where popups are missing (SDL2 on Wayland) a menu is drawn inside its window; where
+	// it fits, its popup shows the very same pixels at the very same place.
+	for (int32 index = 0; index < 2; index++) {
+		BMenu* menu = index == 0 ? fGame : fScores;
+		test::set_popups(false);
+		test::click(fWindow, Title(index));
+		EXPECT_TRUE(test::popups(fWindow).empty());
+		BRect inside = MenuRect(menu);
+		fwtest::Image drawnInside = Seen(inside);
+		test::key(fWindow, "\x1b");
+
+		test::set_popups(true);
+		test::click(fWindow, Title(index));
+		ASSERT_EQ(test::popups(fWindow), std::vector<BRect>{MenuRect(menu)}) << menu->Name();
+		EXPECT_EQ(MenuRect(menu), inside) << menu->Name();
+		EXPECT_TRUE(fwtest::MatchesWindow(fWindow, int(inside.left), int(inside.top), drawnInside,
+										  menu->Name()));
+		test::key(fWindow, "\x1b");
+		EXPECT_TRUE(test::popups(fWindow).empty());
+	}
+}
+
+TEST_F(ControlsMenus, EveryItemOfAMenuLargerThanItsWindowIsShownAndChosenByThePointer)
+{
+	MakeTiny();
+	struct Case {
+		int32 menu;
+		int32 item;
+		uint32 what;
+	};
+	const Case cases[] = {{0, 0, kNew},    {0, 2, kBeginner}, {0, 3, kIntermediate},
+						  {0, 4, kExpert}, {0, 5, kCustom},   {1, 0, kShow},
+						  {1, 2, kClear}};
+	std::vector<uint32> expected;
+	for (const Case& c : cases) {
+		BMenu* menu = c.menu == 0 ? fGame : fScores;
+		// "Scores" lies past the window's edge: it shows beside the window once a menu is
+		// open, and a click there opens it.
+		test::click(fWindow, Title(0));
+		if (c.menu == 1)
+			test::click(fWindow, Title(1));
+		ASSERT_EQ(Open(), c.menu);
+		BRect shown = MenuRect(menu);
+		EXPECT_TRUE(shown.right > 38 || shown.bottom > 100) << menu->Name() << " fits anyway";
+		EXPECT_GT(Ink(ItemRect(menu, c.item)), 20) << menu->ItemAt(c.item)->Label();
+		test::click(fWindow, Item(menu, c.item));
+		expected.push_back(c.what);
+		EXPECT_EQ(fWindow->Seen(), expected) << menu->ItemAt(c.item)->Label();
+		EXPECT_EQ(Open(), -1);
+		EXPECT_TRUE(test::popups(fWindow).empty());
+	}
+	EXPECT_EQ(fBoard->fPresses, 0);
+}
+
+TEST_F(ControlsMenus, APressDraggedFromTheWindowIntoThePopupChoosesWhereItIsReleased)
+{
+	MakeTiny();
+	BPoint title = Title(0);
+	test::mouse_down(fWindow, title, B_PRIMARY_MOUSE_BUTTON);
+	ASSERT_EQ(Open(), 0);
+	BPoint expert = Item(fGame, 4);
+	ASSERT_GT(expert.x, 38) << "past the window's right edge";
+	test::mouse_move(fWindow, expert);
+	EXPECT_EQ(fGame->SelectedIndex(), 4);
+	// Over the title of "Scores", beside the window.
+	test::mouse_move(fWindow, Title(1));
+	EXPECT_EQ(Open(), 1);
+	BPoint clear = Item(fScores, 2);
+	test::mouse_move(fWindow, clear);
+	test::mouse_up(fWindow, clear);
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kClear});
+	EXPECT_EQ(Open(), -1);
+}
+
+TEST_F(ControlsMenus, APopupIsMovedBackOntoTheScreen)
+{
+	test::set_screen_size(400, 300);
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->MoveTo(330, 250);
+	fWindow->Unlock();
+	test::settle();
+	for (int32 index = 0; index < 2; index++) {
+		test::click(fWindow, Title(index));
+		ASSERT_EQ(Open(), index);
+		std::vector<BRect> popups = test::popups(fWindow);
+		ASSERT_EQ(popups.size(), 1u);
+		BRect onScreen = popups[0].OffsetByCopy(330, 250);
+		EXPECT_LE(onScreen.right, 399);
+		EXPECT_LE(onScreen.bottom, 299);
+		EXPECT_GE(onScreen.left, 0);
+		EXPECT_GE(onScreen.top, 0);
+		EXPECT_LT(onScreen.bottom, 250) << "above its title, where it fits";
+		BMenu* menu = index == 0 ? fGame : fScores;
+		EXPECT_GT(Ink(ItemRect(menu, 0)), 20);
+		test::click(fWindow, Item(menu, 0));
+	}
+	EXPECT_EQ(fWindow->Seen(), (std::vector<uint32>{kNew, kShow}));
+}
+
+TEST_F(ControlsMenus, F10OpensTheFirstMenuAndClosesItAgain)
+{
+	test::key(fWindow, "\x10", 0, B_F10_KEY);
+	ASSERT_EQ(Open(), 0);
+	EXPECT_EQ(fGame->SelectedIndex(), 0) << "its first item chosen, for Return";
+	test::key(fWindow, "\x1f");
+	test::key(fWindow, "\n");
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kBeginner});
+	EXPECT_EQ(Open(), -1);
+
+	test::key(fWindow, "\x10", 0, B_F10_KEY);
+	test::key(fWindow, "\x1d"); // right: "Scores"
+	EXPECT_EQ(Open(), 1);
+	test::key(fWindow, "\x10", 0, B_F10_KEY);
+	EXPECT_EQ(Open(), -1);
+	test::key(fWindow, "\x10", 0, B_F10_KEY);
+	test::key(fWindow, "\x1b");
+	EXPECT_EQ(Open(), -1);
+
+	// Other function keys, and F10 with Shift or Ctrl, open nothing.
+	test::key(fWindow, "\x10", 0, B_F9_KEY);
+	test::key(fWindow, "\x10", B_SHIFT_KEY, B_F10_KEY);
+	test::key(fWindow, "\x10", B_COMMAND_KEY | B_CONTROL_KEY, B_F10_KEY);
+	EXPECT_EQ(Open(), -1);
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kBeginner});
+	EXPECT_EQ(fBoard->fPresses, 0);
 }
 
 } // namespace

@@ -58,6 +58,10 @@ public:
 	virtual bool modal() const = 0;
 	// What lies beside the content when the window system makes the window larger.
 	virtual uint32_t view_color() const = 0;
+	// Non-null for a popup (an open menu): a window without frame, task-bar entry or focus,
+	// above its owner, whose frame_left() and frame_top() are its place relative to the
+	// top-left of the owner's surface. It is shown, changed and destroyed like any window.
+	virtual WindowPeer* popup_owner() const { return nullptr; }
 };
 
 class Backend {
@@ -82,6 +86,11 @@ public:
 	virtual void window_activate(WindowPeer* peer) = 0;
 	// The peer is going away; after this returns the backend never touches it again.
 	virtual void window_destroyed(WindowPeer* peer) = 0;
+
+	// From the owner's thread: the part of the screen a popup of `owner` must lie in, in the
+	// owner's surface coordinates. False where the backend shows no popups (SDL2 on
+	// Wayland) or the owner is not on the screen: the caller then draws inside the window.
+	virtual bool popup_area(WindowPeer* owner, render::IRect* area) = 0;
 
 	// The main thread's loop step: handles display events for at most `timeoutUs`
 	// (-1: until an event or wake()). Returns at once after wake().

@@ -1,4 +1,4 @@
-// BMenu: a column of items that opens over its window from a menu bar, and draws itself.
+// BMenu: a column of items that opens from a menu bar, and draws itself.
 #include <InterfaceDefs.h>
 #include <Menu.h>
 #include <MenuBar.h>
@@ -133,6 +133,8 @@ BMenu::_ItemAdded(BMenuItem* item)
 		bar->_AddShortcuts(item);
 	if (bar == this)
 		bar->_LayoutBar();
+	else if (bar->fOpenMenu == this && bar->fPopped)
+		bar->_Open(bar->fOpen, false); // a popup keeps its size: a new one, laid out anew
 	else if (Window() != nullptr && Window() == bar->Window())
 		_LayoutColumn(Window()->Bounds().Width() + 1, Frame().Width() + 1);
 	Invalidate();

@@ -1,4 +1,5 @@
-// BMenuBar: the row of menu titles; opens a menu over the window and tracks it to a choice.
+// BMenuBar: the row of menu titles; opens a menu below its title, in a popup of its own where
+// the backend has them (else over the window), and tracks it to a choice.
 #include "WindowImpl.h"
 
 #include <InterfaceDefs.h>
@@ -37,6 +38,26 @@ in_tree(BView* root, BView* view)
 }
 
 } // namespace
+
+// The titles that the window's right edge cuts off, shown beside the window while a menu
+// is open, so that a window narrower than its bar still reaches every menu. It never gets
+// the pointer itself: the open menu holds it.
+class BMenuBar::TitleTail : public BView {
+public:
+	TitleTail(BMenuBar* bar, BRect frame) : BView(frame, "", B_FOLLOW_NONE, B_WILL_DRAW), fBar(bar)
+	{
+		SetViewColor(bar->ViewColor());
+	}
+	~TitleTail() override
+	{
+		if (fBar->fTail == this)
+			fBar->fTail = nullptr;
+	}
+	void Draw(BRect /*updateRect*/) override { fBar->_DrawTitles(this, fBar->fTailFrom); }
+
+private:
+	BMenuBar* fBar;
+};
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
 				   bool resizeToFit)
@@ -124,24 +145,112 @@ BMenuBar::_IndexAt(BPoint where) const
 void
 BMenuBar::Draw(BRect /*updateRect*/)
 {
-	BRect b = Bounds();
-	BeginLineArray(2);
-	AddLine(b.LeftTop(), b.RightTop(), kBarLight);
-	AddLine(b.LeftBottom(), b.RightBottom(), kBarShadow);
-	EndLineArray();
+	_DrawTitles(this, 0);
+}
+
+void
+BMenuBar::_DrawTitles(BView* view, float fromX) const
+{
+	BRect b = view->Bounds();
+	view->BeginLineArray(2);
+	view->AddLine(b.LeftTop(), b.RightTop(), kBarLight);
+	view->AddLine(b.LeftBottom(), b.RightBottom(), kBarShadow);
+	view->EndLineArray();
 	font_height fh;
-	GetFontHeight(&fh);
+	view->GetFontHeight(&fh);
 	float ascent = std::ceil(fh.ascent), descent = std::ceil(fh.descent);
 	float baseline = std::floor(b.top + (b.Height() + 1 - ascent - descent) / 2) + ascent - 1;
 	for (size_t i = 0; i < fItems.size(); i++) {
 		BMenuItem* item = fItems[i];
+		BRect title = item->fFrame.OffsetByCopy(-fromX, 0);
+		if (title.right < b.left || title.left > b.right)
+			continue;
 		bool open = int32(i) == fOpen;
 		if (open) {
-			SetHighColor(kHighlight);
-			FillRect(BRect(item->fFrame.left, b.top + 1, item->fFrame.right, b.bottom - 1));
+			view->SetHighColor(kHighlight);
+			view->FillRect(BRect(title.left, b.top + 1, title.right, b.bottom - 1));
 		}
-		SetHighColor(!item->IsEnabled() ? kTextDisabled : open ? kTextSelected : kText);
-		DrawString(item->Label(), BPoint(item->fFrame.left + kTitlePad, baseline));
+		view->SetHighColor(!item->IsEnabled() ? kTextDisabled : open ? kTextSelected : kText);
+		view->DrawString(item->Label(), BPoint(title.left + kTitlePad, baseline));
+	}
+}
+
+int32
+BMenuBar::_TitleAt(BPoint windowPoint) const
+{
+	if (fTail != nullptr) {
+		BPoint inTail = fTail->ConvertFromWindow(windowPoint);
+		if (fTail->Bounds().Contains(inTail)) {
+			float x = inTail.x + fTailFrom;
+			for (size_t i = 0; i < fItems.size(); i++) {
+				if (fItems[i]->fFrame.left <= x && x <= fItems[i]->fFrame.right)
+					return int32(i);
+			}
+			return -1;
+		}
+	}
+	return _IndexAt(ConvertFromWindow(windowPoint));
+}
+
+void
+BMenuBar::_ShowTail()
+{
+	if (fTail != nullptr || !fPopped || fItems.empty())
+		return;
+	float barRight = Bounds().right;
+	float end = fItems.back()->fFrame.right;
+	if (end <= barRight)
+		return;
+	WindowImpl* impl = WindowImpl::of(Window());
+	BPoint at = ConvertToWindow(BPoint(barRight + 1, 0));
+	auto* tail =
+		new TitleTail(this, BRect(at.x, at.y, at.x + (end - barRight - 1), at.y + Bounds().bottom));
+	fTailFrom = barRight + 1;
+	impl->top_view()->AddChild(tail);
+	fTail = tail;
+	if (!impl->open_popup(tail))
+		_HideTail();
+}
+
+void
+BMenuBar::_HideTail()
+{
+	BView* tail = fTail;
+	fTail = nullptr;
+	if (tail == nullptr)
+		return;
+	if (Window() != nullptr) {
+		WindowImpl* impl = WindowImpl::of(Window());
+		impl->close_popup(tail);
+		impl->top_view()->RemoveChild(tail);
+	}
+	delete tail;
+}
+
+void
+BMenuBar::_TakeDown(BMenu* menu)
+{
+	WindowImpl* impl = WindowImpl::of(Window());
+	impl->close_popup(menu);
+	impl->top_view()->RemoveChild(menu);
+	fPopped = false;
+}
+
+void
+BMenuBar::_KeyToggle()
+{
+	if (fOpenMenu != nullptr) {
+		_Close();
+		return;
+	}
+	for (int32 i = 0; i < CountItems(); i++) {
+		BMenuItem* item = ItemAt(i);
+		if (item->fSubmenu != nullptr && item->IsEnabled()) {
+			_Open(i, false);
+			if (fOpenMenu != nullptr)
+				fOpenMenu->_Select(fOpenMenu->_Selectable(0, 1));
+			return;
+		}
 	}
 }
 
@@ -157,7 +266,7 @@ BMenuBar::_Open(int32 index, bool /*byPress*/)
 	if (fOpenMenu != nullptr) {
 		if (BMenuItem* old = ItemAt(fOpen))
 			Invalidate(old->fFrame);
-		top->RemoveChild(fOpenMenu);
+		_TakeDown(fOpenMenu);
 	} else {
 		fPreviousFocus = impl->focus();
 	}
@@ -167,7 +276,8 @@ BMenuBar::_Open(int32 index, bool /*byPress*/)
 	menu->fSelected = -1;
 	float windowWidth = window->Bounds().Width() + 1;
 	menu->_LayoutColumn(windowWidth, item->fFrame.Width() + 1);
-	// Below its title, moved left as far as needed to stay inside the window.
+	// Below its title, moved left as far as needed to stay inside the window; a popup then
+	// reaches past the window's edges, moved only to stay on the screen.
 	BPoint at = ConvertToWindow(BPoint(item->fFrame.left, Bounds().bottom + 1));
 	float width = menu->Frame().Width() + 1;
 	if (at.x + width > windowWidth)
@@ -175,6 +285,13 @@ BMenuBar::_Open(int32 index, bool /*byPress*/)
 	menu->MoveTo(at);
 	// The last child of the top view is drawn over everything else.
 	top->AddChild(menu);
+	fPopped = impl->open_popup(menu, ConvertToWindow(item->fFrame));
+	if (fPopped)
+		_ShowTail();
+	else
+		_HideTail();
+	if (fTail != nullptr)
+		fTail->Invalidate();
 	impl->grab_pointer(menu);
 	impl->set_focus(menu);
 	Invalidate(item->fFrame);
@@ -184,8 +301,10 @@ void
 BMenuBar::_Close(bool swallow)
 {
 	if (fOpenMenu == nullptr || Window() == nullptr) {
+		_HideTail();
 		fOpenMenu = nullptr;
 		fOpen = -1;
+		fPopped = false;
 		return;
 	}
 	WindowImpl* impl = WindowImpl::of(Window());
@@ -195,7 +314,8 @@ BMenuBar::_Close(bool swallow)
 		Invalidate(item->fFrame);
 	fOpen = -1;
 	impl->release_pointer();
-	impl->top_view()->RemoveChild(menu);
+	_TakeDown(menu);
+	_HideTail();
 	menu->fSelected = -1;
 	BView* previous = fPreviousFocus;
 	fPreviousFocus = nullptr;
@@ -218,7 +338,9 @@ BMenuBar::_MenuDeleted(BMenu* menu)
 		return;
 	fOpenMenu = nullptr;
 	fOpen = -1;
+	fPopped = false;
 	fPreviousFocus = nullptr;
+	_HideTail();
 	Invalidate();
 }
 
@@ -280,7 +402,7 @@ BMenuBar::_TrackDown(BPoint windowPoint)
 		fOpenMenu->_Select(fOpenMenu->_IndexAt(inMenu));
 		return;
 	}
-	int32 index = _IndexAt(ConvertFromWindow(windowPoint));
+	int32 index = _TitleAt(windowPoint);
 	if (index >= 0 && index != fOpen && ItemAt(index)->fSubmenu != nullptr)
 		_Open(index, true);
 	else
@@ -295,7 +417,7 @@ BMenuBar::_TrackMoved(BPoint windowPoint, uint32 buttons)
 		fOpenMenu->_Select(fOpenMenu->_IndexAt(inMenu));
 		return;
 	}
-	int32 index = _IndexAt(ConvertFromWindow(windowPoint));
+	int32 index = _TitleAt(windowPoint);
 	if (index >= 0 && index != fOpen && ItemAt(index)->fSubmenu != nullptr) {
 		_Open(index, buttons != 0);
 		return;
@@ -318,7 +440,7 @@ BMenuBar::_TrackUp(BPoint windowPoint)
 	}
 	// A release on a title leaves its menu open for a click on an item; anywhere else it
 	// ends the drag.
-	int32 index = _IndexAt(ConvertFromWindow(windowPoint));
+	int32 index = _TitleAt(windowPoint);
 	if (index < 0)
 		_Close();
 	else if (index != fOpen && ItemAt(index)->fSubmenu != nullptr)

@@ -3,6 +3,10 @@
 
 #include <Menu.h>
 
+namespace platform {
+class WindowImpl;
+}
+
 class BMenuBar : public BMenu {
 public:
 	// With resizeToFit the bar takes the window's width and its own height when attached.
@@ -27,9 +31,21 @@ public:
 
 private:
 	friend class BMenu;
+	friend class platform::WindowImpl;
+	class TitleTail;
 
 	void _LayoutBar();
 	int32 _IndexAt(BPoint where) const;
+	// The title under a window point: on the bar, or on its tail beside the window.
+	int32 _TitleAt(BPoint windowPoint) const;
+	// Draws the titles into `view` (the bar or its tail), whose x = 0 is the bar's `fromX`.
+	void _DrawTitles(BView* view, float fromX) const;
+	void _ShowTail();
+	void _HideTail();
+	// F10: opens the first menu with its first item chosen, or closes the open one.
+	void _KeyToggle();
+	// Takes the open menu out of the window (its popup first).
+	void _TakeDown(BMenu* menu);
 	void _Open(int32 index, bool byPress);
 	// Takes the open menu down; `swallow` keeps the pointer until the press that closed
 	// it ends, so that no view beneath sees half a click.
@@ -48,4 +64,9 @@ private:
 	BMenu* fOpenMenu = nullptr;
 	bool fSwallow = false;
 	BView* fPreviousFocus = nullptr;
+	bool fPopped = false; // the open menu is in a popup of its own
+	// The titles past the window's right edge, beside it while a menu is open (popups
+	// only); fTailFrom is the bar x where it begins.
+	BView* fTail = nullptr;
+	float fTailFrom = 0;
 };

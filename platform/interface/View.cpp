@@ -24,6 +24,18 @@ namespace render = platform::render;
 
 namespace platform {
 
+namespace {
+
+// A view in a popup lies above its window: nothing of the window clips or covers it.
+bool
+popped(const BView* view)
+{
+	BWindow* window = view->Window();
+	return window != nullptr && WindowImpl::of(window)->is_popped(view);
+}
+
+} // namespace
+
 render::IRect
 view_window_rect(const BView* view, int* originX, int* originY)
 {
@@ -39,7 +51,8 @@ view_window_rect(const BView* view, int* originX, int* originY)
 	render::IRect parent = view_window_rect(view->Parent(), &px, &py);
 	*originX = px + to_pixel(frame.left);
 	*originY = py + to_pixel(frame.top);
-	return render::IRect{*originX, *originY, *originX + w, *originY + h}.intersect(parent);
+	render::IRect rect{*originX, *originY, *originX + w, *originY + h};
+	return popped(view) ? rect : rect.intersect(parent);
 }
 
 void
@@ -67,7 +80,7 @@ subtract_occluders(const BView* view, render::IRect rect, std::vector<render::IR
 	if (rect.empty())
 		return;
 	out->push_back(rect);
-	for (const BView* v = view; v->Parent() != nullptr; v = v->Parent()) {
+	for (const BView* v = view; v->Parent() != nullptr && !popped(v); v = v->Parent()) {
 		const BView* parent = v->Parent();
 		bool after = false;
 		for (int32 i = 0; i < parent->CountChildren(); i++) {
@@ -76,7 +89,7 @@ subtract_occluders(const BView* view, render::IRect rect, std::vector<render::IR
 				after = true;
 				continue;
 			}
-			if (!after || sibling->IsHidden())
+			if (!after || sibling->IsHidden() || popped(sibling))
 				continue;
 			int ox, oy;
 			render::IRect cover = view_window_rect(sibling, &ox, &oy);
@@ -119,7 +132,8 @@ namespace platform {
 struct CanvasCache {
 	uint64 generation = 0;
 	WindowImpl* impl = nullptr;
-	int ox = 0; // the view's origin
+	DrawLayer* layer = nullptr; // the window's own surface or a popup's
+	int ox = 0;                 // the view's origin
 	int oy = 0;
 	std::vector<render::IRect> clips;
 	render::IRect bounds; // all of the clips
@@ -150,6 +164,7 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 	CanvasCache& canvas = *view->fCanvas;
 	canvas.generation = impl->geometry;
 	canvas.impl = impl;
+	canvas.layer = impl->layer_of(view);
 	canvas.clips.clear();
 	canvas.bounds = {};
 	for (const BView* v = view; v != nullptr; v = v->Parent()) {
@@ -157,7 +172,8 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 			return nullptr;
 	}
 	render::IRect visible = view_window_rect(view, &canvas.ox, &canvas.oy);
-	visible = visible.intersect(impl->viewport());
+	render::IRect area = canvas.layer->area();
+	visible = visible.intersect(area);
 	if (impl->inUpdate)
 		visible = visible.intersect(impl->drawClip);
 	if (visible.empty())
@@ -166,7 +182,7 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 	// Children draw themselves: their parent never paints over them.
 	for (int32 i = 0; i < view->CountChildren() && !canvas.clips.empty(); i++) {
 		BView* child = view->ChildAt(i);
-		if (child->IsHidden())
+		if (child->IsHidden() || popped(child))
 			continue;
 		int cx, cy;
 		render::IRect cover = view_window_rect(child, &cx, &cy);
@@ -175,7 +191,7 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 			subtract_piece(piece, cover, &next);
 		canvas.clips.swap(next);
 	}
-	int vx = impl->viewport_x(), vy = impl->viewport_y();
+	int vx = area.left, vy = area.top;
 	for (render::IRect& clip : canvas.clips) {
 		clip = clip.offset(-vx, -vy);
 		canvas.bounds = canvas.bounds.unite(clip);
@@ -209,19 +225,19 @@ paint(const Canvas& canvas, render::IRect touched, Draw draw)
 		return;
 	bool tell;
 	{
-		std::lock_guard<std::mutex> lock(canvas.impl->surface_mutex());
+		std::lock_guard<std::mutex> lock(canvas.layer->surface_mutex());
 		render::IRect changed;
 		for (const render::IRect& clip : canvas.clips) {
 			render::IRect part = touched.intersect(clip);
 			if (part.empty())
 				continue;
-			draw(canvas.impl->surf(), clip);
+			draw(canvas.layer->surf(), clip);
 			changed = changed.unite(part);
 		}
-		tell = !changed.empty() && canvas.impl->add_damage_locked(changed);
+		tell = !changed.empty() && canvas.layer->add_damage_locked(changed);
 	}
 	if (tell)
-		platform::backend().window_damaged(canvas.impl);
+		platform::backend().window_damaged(canvas.layer);
 }
 
 render::IRect

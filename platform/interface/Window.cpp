@@ -6,6 +6,7 @@
 #include "../kernel/Scheduler.h"
 
 #include <AppDefs.h>
+#include <MenuBar.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -285,6 +286,17 @@ BView*
 BWindow::CurrentFocus() const
 {
 	return fImpl->focus();
+}
+
+BMenuBar*
+BWindow::KeyMenuBar() const
+{
+	BView* top = fImpl->top_view();
+	for (int32 i = 0; top != nullptr && i < top->CountChildren(); i++) {
+		if (auto* bar = dynamic_cast<BMenuBar*>(top->ChildAt(i)))
+			return bar;
+	}
+	return nullptr;
 }
 
 void

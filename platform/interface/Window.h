@@ -78,6 +78,8 @@ public:
 	void RemoveShortcut(uint32 key, uint32 modifiers);
 
 	BView* CurrentFocus() const;
+	// The bar that F10 opens: the first menu bar among the window's children.
+	BMenuBar* KeyMenuBar() const;
 	void SetDefaultButton(BButton* button);
 	BButton* DefaultButton() const;
 	void Activate(bool active = true);

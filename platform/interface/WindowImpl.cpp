@@ -9,6 +9,7 @@
 #include <AppDefs.h>
 #include <Button.h>
 #include <InterfaceDefs.h>
+#include <MenuBar.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -44,6 +45,7 @@ WindowImpl::~WindowImpl()
 void
 WindowImpl::delete_views()
 {
+	fPopups.clear();
 	delete fTopView;
 	fTopView = nullptr;
 }
@@ -100,7 +102,8 @@ WindowImpl::fit_screen()
 	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		if (w == fSurface.width && h == fSurface.height)
+		const render::Surface& surface = fBuffer.front();
+		if (w == surface.width && h == surface.height)
 			return false;
 	}
 	update_viewport();
@@ -123,7 +126,8 @@ render::IRect
 WindowImpl::viewport() const
 {
 	int x = fViewX.load(), y = fViewY.load();
-	return {x, y, x + fSurface.width - 1, y + fSurface.height - 1};
+	const render::Surface& surface = fBuffer.front();
+	return {x, y, x + surface.width - 1, y + surface.height - 1};
 }
 
 void
@@ -134,16 +138,12 @@ WindowImpl::update_viewport()
 	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		if (w != fSurface.width || h != fSurface.height) {
-			fPixels.assign(size_t(w) * h, render::rgb(216, 216, 216));
-			fSurface = {fPixels.data(), w, h, w};
-			fFrontPixels = fPixels;
-			fFront = {fFrontPixels.data(), w, h, w};
-			fPassDamage = {};
-		}
+		const render::Surface& surface = fBuffer.front();
+		if (w != surface.width || h != surface.height)
+			fBuffer.resize(w, h, render::rgb(216, 216, 216));
 		fViewX = std::clamp(fViewX.load(), 0, cw - w);
 		fViewY = std::clamp(fViewY.load(), 0, ch - h);
-		fDamage = fSurface.bounds();
+		fBuffer.damage_all();
 	}
 	geometry_changed();
 	invalidate(viewport());
@@ -154,8 +154,9 @@ WindowImpl::set_viewport_origin(int x, int y)
 {
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		x = std::clamp(x, 0, fContentW.load() - fSurface.width);
-		y = std::clamp(y, 0, fContentH.load() - fSurface.height);
+		const render::Surface& surface = fBuffer.front();
+		x = std::clamp(x, 0, fContentW.load() - surface.width);
+		y = std::clamp(y, 0, fContentH.load() - surface.height);
 		if (x == fViewX.load() && y == fViewY.load())
 			return;
 		fViewX = x;
@@ -170,43 +171,22 @@ WindowImpl::set_viewport_origin(int x, int y)
 bool
 WindowImpl::add_damage_locked(render::IRect surfaceRect)
 {
-	surfaceRect = surfaceRect.intersect(fSurface.bounds());
-	if (fInPass) {
-		fPassDamage = fPassDamage.unite(surfaceRect);
-		return false;
-	}
-	_ToFront(surfaceRect);
-	bool wasEmpty = fDamage.empty();
-	fDamage = fDamage.unite(surfaceRect);
-	return wasEmpty && !fDamage.empty();
-}
-
-// With the surface mutex held.
-void
-WindowImpl::_ToFront(render::IRect rect)
-{
-	if (rect.empty())
-		return;
-	size_t width = size_t(rect.width());
-	for (int y = rect.top; y <= rect.bottom; y++) {
-		const render::pixel* from = fSurface.pixels + size_t(y) * fSurface.stride + rect.left;
-		std::copy(from, from + width, fFront.pixels + size_t(y) * fFront.stride + rect.left);
-	}
+	return fBuffer.add_damage(surfaceRect);
 }
 
 render::IRect
 WindowImpl::take_damage()
 {
-	render::IRect damage = fDamage;
-	fDamage = {};
-	return damage;
+	return fBuffer.take_damage();
 }
 
 void
 WindowImpl::invalidate(render::IRect windowRect)
 {
-	render::IRect content{0, 0, fContentW.load() - 1, fContentH.load() - 1};
-	windowRect = windowRect.intersect(content);
+	render::IRect limit{0, 0, fContentW.load() - 1, fContentH.load() - 1};
+	for (const auto& popup : fPopups)
+		limit = limit.unite(popup->area());
+	windowRect = windowRect.intersect(limit);
 	if (windowRect.empty())
 		return;
 	fInvalid = fInvalid.unite(windowRect);
@@ -219,29 +199,54 @@ WindowImpl::invalidate(render::IRect windowRect)
 void
 WindowImpl::run_updates()
 {
-	render::IRect region = fInvalid.intersect(viewport());
+	render::IRect invalid = fInvalid;
 	fInvalid = {};
 	fUpdatePosted = false;
-	if (region.empty() || fTopView == nullptr)
+	if (fTopView == nullptr)
 		return;
 	rgb_color back = fTopView->ViewColor();
 	if (back != B_TRANSPARENT_32_BIT)
 		fViewColor = render::rgb(back.red, back.green, back.blue);
-	{
-		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		fInPass = true;
+	render::IRect region = invalid.intersect(viewport());
+	if (!region.empty()) {
+		{
+			std::lock_guard<std::mutex> lock(fSurfaceMutex);
+			fBuffer.begin_pass();
+		}
+		_Draw(fTopView, region);
+		bool tell;
+		{
+			std::lock_guard<std::mutex> lock(fSurfaceMutex);
+			tell = fBuffer.end_pass();
+		}
+		if (tell)
+			backend().window_damaged(this);
 	}
-	_Draw(fTopView, region);
-	bool tell;
-	{
-		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		fInPass = false;
-		render::IRect drawn = fPassDamage;
-		fPassDamage = {};
-		tell = !drawn.empty() && add_damage_locked(drawn);
+	// A Draw may close a popup: index, and look again each time.
+	for (size_t i = 0; i < fPopups.size(); i++) {
+		Popup* popup = fPopups[i].get();
+		render::IRect part = invalid.intersect(popup->area());
+		if (part.empty())
+			continue;
+		{
+			std::lock_guard<std::mutex> lock(popup->surface_mutex());
+			popup->buffer().begin_pass();
+		}
+		_Draw(popup->view(), part);
+		if (i >= fPopups.size() || fPopups[i].get() != popup)
+			continue;
+		bool tell;
+		{
+			std::lock_guard<std::mutex> lock(popup->surface_mutex());
+			tell = popup->buffer().end_pass();
+		}
+		if (!popup->shown) {
+			popup->shown = true;
+			backend().window_shown(popup);
+		} else if (tell) {
+			backend().window_damaged(popup);
+		}
 	}
-	if (tell)
-		backend().window_damaged(this);
 }
 
 void
@@ -269,14 +274,103 @@ WindowImpl::_Draw(BView* view, render::IRect region)
 		view->Draw(update);
 	inUpdate = false;
 	geometry_changed();
-	// A Draw may add or remove children: index, and look again each time.
-	for (int32 i = 0; i < view->CountChildren(); i++)
-		_Draw(view->ChildAt(i), region);
+	// A Draw may add or remove children: index, and look again each time. A child in a
+	// popup is drawn by the popup's own pass.
+	for (int32 i = 0; i < view->CountChildren(); i++) {
+		if (!is_popped(view->ChildAt(i)))
+			_Draw(view->ChildAt(i), region);
+	}
+}
+
+bool
+WindowImpl::open_popup(BView* view, BRect keepClear)
+{
+	render::IRect screen;
+	if (view == nullptr || view->Parent() != fTopView || is_popped(view) ||
+		!backend().popup_area(this, &screen))
+		return false;
+	BRect frame = view->Frame();
+	int left = to_pixel(frame.left), top = to_pixel(frame.top);
+	render::IRect rect{left, top, left + int(std::lround(frame.Width())),
+					   top + int(std::lround(frame.Height()))};
+	// Onto the screen: first its right and bottom edges, then, for a popup larger than the
+	// screen, its left and top ones. One that does not fit below what it must keep clear
+	// (a menu's title) goes above it where it fits there.
+	render::IRect onSurface = rect.offset(-fViewX.load(), -fViewY.load());
+	int dx = 0, dy = 0;
+	if (onSurface.right > screen.right)
+		dx = screen.right - onSurface.right;
+	if (onSurface.left + dx < screen.left)
+		dx = screen.left - onSurface.left;
+	if (onSurface.bottom > screen.bottom) {
+		dy = screen.bottom - onSurface.bottom;
+		int clearTop = to_pixel(keepClear.top) - fViewY.load();
+		if (keepClear.IsValid() && onSurface.top >= clearTop &&
+			clearTop - onSurface.height() >= screen.top)
+			dy = clearTop - onSurface.height() - onSurface.top;
+	}
+	if (onSurface.top + dy < screen.top)
+		dy = screen.top - onSurface.top;
+	view->MoveTo(BPoint(float(left + dx), float(top + dy)));
+	rect = rect.offset(dx, dy);
+	fPopups.push_back(std::make_unique<Popup>(this, view, rect));
+	geometry_changed();
+	invalidate(rect);
+	return true;
+}
+
+void
+WindowImpl::close_popup(BView* view)
+{
+	auto it = std::find_if(fPopups.begin(), fPopups.end(),
+						   [&](const auto& popup) { return popup->view() == view; });
+	if (it == fPopups.end())
+		return;
+	// Out of the list first: the backend may wait for the main thread, which never needs
+	// the window's lock.
+	std::unique_ptr<Popup> popup = std::move(*it);
+	fPopups.erase(it);
+	geometry_changed();
+	popup.reset();
+}
+
+bool
+WindowImpl::is_popped(const BView* view) const
+{
+	for (const auto& popup : fPopups) {
+		if (popup->view() == view)
+			return true;
+	}
+	return false;
+}
+
+DrawLayer*
+WindowImpl::layer_of(const BView* view)
+{
+	if (!fPopups.empty()) {
+		for (const BView* v = view; v != nullptr; v = v->Parent()) {
+			for (const auto& popup : fPopups) {
+				if (popup->view() == v)
+					return popup.get();
+			}
+		}
+	}
+	return this;
+}
+
+std::vector<Popup*>
+WindowImpl::popups() const
+{
+	std::vector<Popup*> list;
+	for (const auto& popup : fPopups)
+		list.push_back(popup.get());
+	return list;
 }
 
 void
 WindowImpl::forget_view(BView* view)
 {
+	close_popup(view);
 	if (fGrab == view) {
 		fGrab = nullptr;
 		fGrabFromPress = false;
@@ -476,6 +570,17 @@ WindowImpl::dispatch_key(BMessage* message)
 	if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] == '\0')
 		return;
 	message->FindInt32("modifiers", &modifiers);
+	int32 rawKey = 0;
+	message->FindInt32("key", &rawKey);
+	// F10 opens the first menu of the window's bar, as on the desktops around us, and
+	// closes the open one.
+	if (uchar(bytes[0]) == B_FUNCTION_KEY && bytes[1] == '\0' && rawKey == B_F10_KEY &&
+		!(modifiers & (B_COMMAND_KEY | B_SHIFT_KEY))) {
+		if (BMenuBar* bar = fWindow->KeyMenuBar()) {
+			bar->_KeyToggle();
+			return;
+		}
+	}
 	if ((modifiers & B_COMMAND_KEY) && bytes[1] == '\0') {
 		uint32 key = uint32(std::tolower(uchar(bytes[0])));
 		for (const Shortcut& shortcut : shortcuts) {

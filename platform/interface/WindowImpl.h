@@ -2,6 +2,10 @@
 // Internal to platform/; controls use the pointer grab and focus calls.
 #pragma once
 
+#include "DrawBuffer.h"
+#include "DrawLayer.h"
+#include "Popup.h"
+
 #include "../backend/Backend.h"
 #include "../render/Surface.h"
 
@@ -27,7 +31,7 @@ std::vector<BWindow*>& window_list();
 // asked at once and never appears.
 bool& application_quitting();
 
-class WindowImpl final : public WindowPeer {
+class WindowImpl final : public DrawLayer {
 public:
 	WindowImpl(BWindow* window, BRect frame, const char* title, window_type type, uint32 flags);
 	~WindowImpl() override;
@@ -48,6 +52,18 @@ public:
 
 	// Deletes the view tree (while the window still knows its impl).
 	void delete_views();
+
+	// Shows `view`, a child of the top view, in a popup window of its own above this one,
+	// moved as little as needed to lie on the screen, above `keepClear` (window coordinates)
+	// rather than over it. False where the backend has no popups: the view then stays inside
+	// the window, as any child.
+	bool open_popup(BView* view, BRect keepClear = BRect());
+	void close_popup(BView* view);
+	// Whether `view` is shown in a popup: it is then clipped by nothing of the window.
+	bool is_popped(const BView* view) const;
+	// The layer a view's drawing lands in; the open popups, for read-back.
+	DrawLayer* layer_of(const BView* view);
+	std::vector<Popup*> popups() const;
 
 	// A view leaves the tree: no grab, focus or default button may point at it.
 	void forget_view(BView* view);
@@ -75,9 +91,10 @@ public:
 	int viewport_height() const;
 
 	// Drawing: the surface (viewport-sized) and its mapping.
-	render::Surface& surf() { return fSurface; }
+	render::Surface& surf() override { return fBuffer.surface(); }
 	// With the surface mutex held; true when the backend must be told (damage was empty).
-	bool add_damage_locked(render::IRect surfaceRect);
+	bool add_damage_locked(render::IRect surfaceRect) override;
+	render::IRect area() const override { return viewport(); }
 	void invalidate(render::IRect windowRect);
 	// Draws every view that meets the invalid region, parents before children.
 	void run_updates();
@@ -125,7 +142,7 @@ public:
 	std::mutex& surface_mutex() override { return fSurfaceMutex; }
 	// What the backend shows: the front copy, which an update pass reaches only when it
 	// ends.
-	render::Surface surface() override { return fFront; }
+	render::Surface surface() override { return fBuffer.front(); }
 	render::IRect take_damage() override;
 	int content_width() const override;
 	int content_height() const override;
@@ -150,7 +167,6 @@ public:
 
 private:
 	void _Draw(BView* view, render::IRect region);
-	void _ToFront(render::IRect rect);
 	BView* _ViewAt(BView* view, BPoint where);
 
 	BWindow* fWindow;
@@ -161,17 +177,11 @@ private:
 	BView* fFocus = nullptr;
 	BView* fLastMouseView = nullptr;
 
-	// Views draw into fSurface; the backend reads fFront. Drawing outside an update pass
-	// reaches the front at once, a pass's drawing when the pass ends, so no present ever
-	// shows half a pass (a board scrolled half way, say).
-	mutable std::mutex fSurfaceMutex; // guards both surfaces' pixels and the damage
-	std::vector<render::pixel> fPixels;
-	render::Surface fSurface;
-	std::vector<render::pixel> fFrontPixels;
-	render::Surface fFront;
-	render::IRect fDamage;     // on the front, not yet taken by the backend
-	render::IRect fPassDamage; // drawn by the pass in progress, not yet on the front
-	bool fInPass = false;
+	// Views draw into the buffer's surface; the backend reads its front copy.
+	mutable std::mutex fSurfaceMutex; // guards the buffer
+	DrawBuffer fBuffer;
+	// The open popups (window's lock); each draws into its own buffer.
+	std::vector<std::unique_ptr<Popup>> fPopups;
 	std::atomic<int> fViewX{0};
 	std::atomic<int> fViewY{0};
 	std::atomic<int> fContentW{0};

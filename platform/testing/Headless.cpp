@@ -9,13 +9,67 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace platform::test {
 
+using platform::Popup;
 using platform::WindowImpl;
+
+namespace {
+
+// The popup of the window that shows `where` (window coordinates), or null.
+Popup*
+popup_at(BWindow* window, BPoint where)
+{
+	WindowImpl* impl = WindowImpl::of(window);
+	std::vector<WindowPeer*> popups = headless::shown_popups();
+	for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+		if ((*it)->popup_owner() != impl)
+			continue;
+		Popup* popup = static_cast<Popup*>(*it);
+		if (popup->area().contains(int(where.x), int(where.y)))
+			return popup;
+	}
+	return nullptr;
+}
+
+bool
+popup_alive(WindowPeer* peer)
+{
+	std::vector<WindowPeer*> popups = headless::shown_popups();
+	return std::find(popups.begin(), popups.end(), peer) != popups.end();
+}
+
+// As a display server does: with no button held, the window under the pointer gets the
+// event; from a press to its release, the window that got the press (its own
+// coordinates, wherever the pointer is).
+WindowPeer* gPressed = nullptr; // test thread only
+
+WindowPeer*
+pointer_target(BWindow* window, BPoint where, BPoint* local)
+{
+	WindowImpl* impl = WindowImpl::of(window);
+	WindowPeer* target = impl;
+	if (impl->latest_buttons() == 0 || gPressed == nullptr)
+		target = popup_at(window, where);
+	else if (gPressed != impl && popup_alive(gPressed))
+		target = gPressed;
+	if (target == nullptr)
+		target = impl;
+	*local = where;
+	if (target != impl) {
+		render::IRect area = static_cast<Popup*>(target)->area();
+		local->x -= float(area.left);
+		local->y -= float(area.top);
+	}
+	return target;
+}
+
+} // namespace
 
 void
 set_screen_size(int width, int height)
@@ -24,25 +78,41 @@ set_screen_size(int width, int height)
 }
 
 void
+set_popups(bool available)
+{
+	headless::set_popups(available);
+}
+
+void
 mouse_move(BWindow* window, BPoint where)
 {
 	WindowImpl* impl = WindowImpl::of(window);
+	BPoint local;
+	WindowPeer* target = pointer_target(window, where, &local);
 	// A move keeps the buttons held as they are.
-	impl->deliver_mouse_moved(int(where.x), int(where.y), impl->latest_buttons());
+	target->deliver_mouse_moved(int(local.x), int(local.y), impl->latest_buttons());
 	settle();
 }
 
 void
 mouse_down(BWindow* window, BPoint where, uint32 buttons)
 {
-	WindowImpl::of(window)->deliver_mouse_down(int(where.x), int(where.y), buttons, 0, 1);
+	BPoint local;
+	WindowPeer* target = pointer_target(window, where, &local);
+	if (WindowImpl::of(window)->latest_buttons() == 0)
+		gPressed = target;
+	target->deliver_mouse_down(int(local.x), int(local.y), buttons, 0, 1);
 	settle();
 }
 
 void
 mouse_up(BWindow* window, BPoint where, uint32 buttons)
 {
-	WindowImpl::of(window)->deliver_mouse_up(int(where.x), int(where.y), buttons, 0);
+	BPoint local;
+	WindowPeer* target = pointer_target(window, where, &local);
+	if (buttons == 0)
+		gPressed = nullptr;
+	target->deliver_mouse_up(int(local.x), int(local.y), buttons, 0);
 	settle();
 }
 
@@ -54,9 +124,9 @@ click(BWindow* window, BPoint where, uint32 button)
 }
 
 void
-key(BWindow* window, const char* bytes, uint32 modifiers)
+key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey)
 {
-	WindowImpl::of(window)->deliver_key_down(bytes, modifiers, 0);
+	WindowImpl::of(window)->deliver_key_down(bytes, modifiers, rawKey);
 	settle();
 }
 
@@ -108,9 +178,30 @@ find_window(const char* title)
 	return nullptr;
 }
 
+std::vector<BRect>
+popups(BWindow* window)
+{
+	std::vector<BRect> list;
+	WindowImpl* impl = WindowImpl::of(window);
+	for (WindowPeer* peer : headless::shown_popups()) {
+		if (peer->popup_owner() != impl)
+			continue;
+		render::IRect r = static_cast<Popup*>(peer)->area();
+		list.push_back(BRect(float(r.left), float(r.top), float(r.right), float(r.bottom)));
+	}
+	return list;
+}
+
 rgb_color
 pixel(BWindow* window, int x, int y)
 {
+	if (Popup* popup = popup_at(window, BPoint(float(x), float(y)))) {
+		std::lock_guard<std::mutex> lock(popup->surface_mutex());
+		render::Surface s = popup->surface();
+		render::IRect area = popup->area();
+		render::pixel p = s.at(x - area.left, y - area.top);
+		return make_color(uint8(p >> 16), uint8(p >> 8), uint8(p));
+	}
 	WindowImpl* impl = WindowImpl::of(window);
 	std::lock_guard<std::mutex> lock(impl->surface_mutex());
 	render::Surface s = impl->surface();

@@ -4,6 +4,7 @@
 
 #include <GraphicsDefs.h>
 #include <Point.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -36,6 +37,9 @@ size_t thread_records();
 
 // The headless screen (viewports are never larger). Default 1920 x 1080.
 void set_screen_size(int width, int height);
+// Whether open menus get windows of their own (default) or are drawn inside their window,
+// as where the display has no popups.
+void set_popups(bool available);
 
 // Scripted input, in window coordinates. `buttons` is the full mask after the event.
 // Each call queues the event for the window and settles.
@@ -44,8 +48,9 @@ void mouse_down(BWindow* window, BPoint where, uint32 buttons);
 void mouse_up(BWindow* window, BPoint where, uint32 buttons = 0);
 // Down and up at one point with the given button.
 void click(BWindow* window, BPoint where, uint32 button = 1);
-// A key: its UTF-8 text or a kit key code; modifiers as in InterfaceDefs.h.
-void key(BWindow* window, const char* bytes, uint32 modifiers = 0);
+// A key: its UTF-8 text or a kit key code; modifiers as in InterfaceDefs.h; for
+// B_FUNCTION_KEY, `rawKey` tells which (B_F1_KEY...).
+void key(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 rawKey = 0);
 void type_text(BWindow* window, const char* utf8);
 void close_box(BWindow* window);
 void scroll_to(BWindow* window, int x, int y);
@@ -54,7 +59,12 @@ void scroll_to(BWindow* window, int x, int y);
 std::vector<BWindow*> windows();
 BWindow* find_window(const char* title);
 
-// Read-back, in window coordinates; the point must lie in the viewport.
+// The window's open popups (menus in windows of their own), in window coordinates. The
+// pointer calls above reach a popup where it lies over the point, as on a screen.
+std::vector<BRect> popups(BWindow* window);
+
+// Read-back, in window coordinates; the point must lie in the viewport or in a popup,
+// which shows above the window.
 rgb_color pixel(BWindow* window, int x, int y);
 int surface_width(BWindow* window);
 int surface_height(BWindow* window);

@@ -98,6 +98,22 @@ game_expect_looks()
 	[ "$got" = "$want" ] || e2e_fail "$(basename "$file"): cells are [$got], expected [$want]"
 }
 
+# game_custom_board WIDTH HEIGHT MINES: fills the open "Custom Board" dialog (a click in
+# each field, Ctrl+A, typing) and answers "Okay"; returns once the dialog is gone.
+game_custom_board()
+{
+	local field y text dialog
+	e2e_wait_window "Custom Board" "$GAME_PID"
+	dialog=$E2E_WINDOW
+	for field in "20 $1" "50 $2" "80 $3"; do
+		read -r y text <<<"$field"
+		xdotool mousemove --window "$dialog" 150 "$y" click 1
+		xdotool windowfocus --sync "$dialog" key ctrl+a type --delay 20 "$text"
+	done
+	xdotool mousemove --window "$dialog" 145 117 click 1
+	e2e_wait_gone "Custom Board"
+}
+
 # game_scores_hex: the settings file as hex bytes, "01 e7 03 ...".
 game_scores_hex()
 {

@@ -199,6 +199,17 @@ e2e_wait_window()
 	e2e_fail "no window \"$title\" within ${3:-10} s"
 }
 
+# e2e_wait_gone TITLE [SECONDS]: until no mapped window has exactly that title.
+e2e_wait_gone()
+{
+	local tries=$((${2:-5} * 20)) i
+	for ((i = 0; i < tries; i++)); do
+		xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+		sleep 0.05
+	done
+	e2e_fail "\"$1\" stayed open"
+}
+
 # e2e_geometry WINDOW: prints "X Y WIDTH HEIGHT".
 e2e_geometry()
 {
@@ -212,6 +223,27 @@ e2e_geometry()
 e2e_shot()
 {
 	import -window "$1" -depth 8 "png:$2"
+}
+
+# e2e_shot_screen FILE: the whole screen, as the player sees it. An open menu is a window of
+# its own above the main window: a shot of the main window alone has no menu in it.
+e2e_shot_screen()
+{
+	import -window root -depth 8 "png:$1"
+}
+
+# e2e_wait_screen_pixel X Y #RRGGBB [SECONDS]: e2e_wait_pixel in screen coordinates.
+e2e_wait_screen_pixel()
+{
+	local x=$1 y=$2 want=$3 tries=$((${4:-5} * 10)) got="" i file=$E2E_OUT/wait-screen.png
+	for ((i = 0; i < tries; i++)); do
+		if e2e_shot_screen "$file" 2>/dev/null; then
+			got=$(e2e_pixel "$file" "$x" "$y")
+			[ "${got^^}" = "${want^^}" ] && return 0
+		fi
+		sleep 0.1
+	done
+	e2e_fail "screen pixel ($x,$y) stayed $got, expected $want"
 }
 
 # e2e_pixel FILE X Y: prints the pixel as #RRGGBB.

@@ -31,20 +31,22 @@ W=$E2E_WINDOW
 # The background below the bar (gray 200).
 e2e_wait_pixel "$W" 150 100 '#C8C8C8'
 
-# The bar is 20 pixels high; "File" is its first title. Its menu opens below it, with
-# items 20 pixels high from y = 23: "Hello" is the first.
+# The bar is 20 pixels high; "File" is its first title. Its menu opens below it, in a window
+# of its own over the main one, with items 20 pixels high from y = 23: "Hello" is the first.
+read -r WX WY _ _ <<<"$(e2e_geometry "$W")"
 xdotool mousemove --window "$W" 21 10 click 1
-e2e_wait_pixel "$W" 60 25 '#F0F0F0'
-e2e_shot "$W" "$E2E_OUT/menu-open.png"
+e2e_wait_screen_pixel $((WX + 60)) $((WY + 25)) '#F0F0F0'
+e2e_shot_screen "$E2E_OUT/menu-open.png"
 xdotool mousemove --window "$W" 40 32 click 1
 e2e_wait_line "$OUT" '^menu Hello$'
 e2e_wait_pixel "$W" 60 25 '#C8C8C8'
 
 # Escape closes a menu without a choice.
 xdotool mousemove --window "$W" 21 10 click 1
-e2e_wait_pixel "$W" 60 25 '#F0F0F0'
+e2e_wait_screen_pixel $((WX + 60)) $((WY + 25)) '#F0F0F0'
 xdotool windowfocus --sync "$W" key Escape
 e2e_wait_pixel "$W" 60 25 '#C8C8C8'
+e2e_wait_screen_pixel $((WX + 60)) $((WY + 25)) '#C8C8C8'
 
 # The same item by its shortcut; Alt plays the command key too.
 xdotool windowfocus --sync "$W" key ctrl+h

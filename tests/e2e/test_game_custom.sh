@@ -23,23 +23,7 @@ fi
 game_start custom
 
 game_key ctrl+4
-e2e_wait_window "Custom Board" "$GAME_PID"
-DIALOG=$E2E_WINDOW
-for field in "20 $SIDE" "50 $SIDE" "80 1"; do
-	read -r y text <<<"$field"
-	xdotool mousemove --window "$DIALOG" 150 "$y" click 1
-	xdotool windowfocus --sync "$DIALOG" key ctrl+a type --delay 20 "$text"
-done
-xdotool mousemove --window "$DIALOG" 145 117 click 1
-wait_dialog_closed()
-{
-	for ((i = 0; i < 100; i++)); do
-		xdotool search --onlyvisible --name '^Custom Board$' >/dev/null 2>&1 || return 0
-		sleep 0.05
-	done
-	e2e_fail "the dialog stayed open after \"Okay\""
-}
-wait_dialog_closed
+game_custom_board $SIDE $SIDE 1
 
 # The window is larger than the screen: its viewport is at most the screen.
 for ((i = 0; i < 100; i++)); do

@@ -11,11 +11,13 @@ namespace headless {
 namespace {
 
 // Never destroyed: window threads may still end while the process exits.
-std::mutex& gMutex = *new std::mutex; // guards gShown and gClipboard
+std::mutex& gMutex = *new std::mutex; // guards gShown, gPopups and gClipboard
 std::vector<WindowPeer*>& gShown = *new std::vector<WindowPeer*>;
+std::vector<WindowPeer*>& gPopups = *new std::vector<WindowPeer*>;
 std::string& gClipboard = *new std::string;
 std::atomic<int> gScreenW{1920};
 std::atomic<int> gScreenH{1080};
+std::atomic<bool> gPopupsOn{true};
 bool gWakePending = false; // guarded by sched::mutex()
 
 class HeadlessBackend final : public Backend {
@@ -29,8 +31,9 @@ public:
 	void window_shown(WindowPeer* peer) override
 	{
 		std::lock_guard<std::mutex> lock(gMutex);
-		if (std::find(gShown.begin(), gShown.end(), peer) == gShown.end())
-			gShown.push_back(peer);
+		auto& list = peer->popup_owner() != nullptr ? gPopups : gShown;
+		if (std::find(list.begin(), list.end(), peer) == list.end())
+			list.push_back(peer);
 	}
 	void window_hidden(WindowPeer*) override {}
 	void window_changed(WindowPeer*) override {}
@@ -40,6 +43,17 @@ public:
 	{
 		std::lock_guard<std::mutex> lock(gMutex);
 		gShown.erase(std::remove(gShown.begin(), gShown.end(), peer), gShown.end());
+		gPopups.erase(std::remove(gPopups.begin(), gPopups.end(), peer), gPopups.end());
+	}
+
+	// Windows sit where the kits put them: the surface's top-left is the frame's.
+	bool popup_area(WindowPeer* owner, render::IRect* area) override
+	{
+		if (!gPopupsOn.load())
+			return false;
+		int left = owner->frame_left(), top = owner->frame_top();
+		*area = {-left, -top, gScreenW.load() - 1 - left, gScreenH.load() - 1 - top};
+		return true;
 	}
 
 	void pump(int64_t timeoutUs) override
@@ -77,6 +91,19 @@ shown_windows()
 {
 	std::lock_guard<std::mutex> lock(gMutex);
 	return gShown;
+}
+
+std::vector<WindowPeer*>
+shown_popups()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	return gPopups;
+}
+
+void
+set_popups(bool available)
+{
+	gPopupsOn = available;
 }
 
 void

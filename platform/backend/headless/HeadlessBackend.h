@@ -9,7 +9,11 @@ namespace platform::headless {
 
 // Shown windows, in the order they were first shown.
 std::vector<WindowPeer*> shown_windows();
+// Popups shown and not yet destroyed, in the order they were shown.
+std::vector<WindowPeer*> shown_popups();
 void set_screen_size(int width, int height);
+// Whether the backend shows popups (as SDL on X11) or not (as SDL2 on Wayland).
+void set_popups(bool available);
 std::string clipboard();
 
 } // namespace platform::headless

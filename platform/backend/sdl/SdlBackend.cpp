@@ -114,6 +114,7 @@ SdlBackend::init()
 	std::lock_guard<std::mutex> lock(fMutex);
 	fEventType = type;
 	fX11 = x11;
+	fPopupScreen = usable;
 	fUp = true;
 	// Windows may have asked for things before the display was there.
 	post_locked(kNotifyEvent);
@@ -345,8 +346,10 @@ SdlBackend::pump(int64_t timeoutUs)
 	for (;;) {
 		apply_requests();
 		present_due();
-		if (Clock::now() >= fReconcileAt)
+		if (Clock::now() >= fReconcileAt) {
 			reconcile_buttons();
+			follow_popup_drag();
+		}
 		Clock::time_point until = std::min({deadline, next_present(), fReconcileAt});
 		int waitMs = -1;
 		if (until != Clock::time_point::max()) {

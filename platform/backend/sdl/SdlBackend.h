@@ -56,6 +56,7 @@ public:
 	// using it right now. That use only posts messages and takes the surface mutex, so
 	// the caller must hold neither the platform's scheduling mutex nor the surface mutex.
 	void window_destroyed(WindowPeer* peer) override;
+	bool popup_area(WindowPeer* owner, render::IRect* area) override;
 
 	void pump(int64_t timeoutUs) override;
 	void wake() override;
@@ -94,6 +95,11 @@ private:
 	// SdlDesktop.cpp: the usable area and the window manager's frames.
 	void read_frame(Entry& entry);
 	void refresh_desktop();
+	// Popups (X11Popups.cpp).
+	Uint32 popup_flags() const;
+	SDL_Point popup_position(const Entry& popup);
+	void popup_shown(Entry& popup, SDL_Window* focusedBefore);
+	void follow_popup_drag();
 	void apply_icon(Entry& entry);
 	void present(Entry& entry);
 	void present_due();
@@ -130,7 +136,8 @@ private:
 	WindowPeer* fBusy = nullptr; // the peer the main thread is calling right now
 	std::string fClipboard;
 	bool fClipboardToSet = false;
-	bool fX11 = false; // the clipboard is read through X11 directly
+	bool fX11 = false; // the clipboard is read through X11 directly; popups are shown
+	SDL_Rect fPopupScreen{0, 0, 1920, 1080}; // display pixels
 	std::condition_variable fIdle;
 
 	std::atomic<int> fScale{1};
@@ -169,6 +176,9 @@ private:
 	};
 	bool fMotionPending = false;
 	Motion fMotion;
+	// The last pointer position sent from the server during a press dragged over a popup.
+	int fDragX = -1;
+	int fDragY = -1;
 };
 
 } // namespace platform::sdl

@@ -63,6 +63,10 @@ SdlBackend::refresh_desktop()
 		return;
 	fUsable = usable;
 	fWidestFrame = widest;
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		fPopupScreen = usable;
+	}
 	int scale = fScale.load();
 	int w = std::max(1, (usable.w - widest.left - widest.right) / scale);
 	int h = std::max(1, (usable.h - widest.top - widest.bottom) / scale);

@@ -27,8 +27,14 @@ struct SdlBackend::Entry {
 	bool changed = false;
 	bool damaged = false;
 	bool raise = false;
+	// Where the window's top-left is on the screen, in display pixels, as last placed or
+	// moved; popups of the window are placed from it.
+	int screenX = 0;
+	int screenY = 0;
+	bool onScreen = false;
 
 	// Main thread only.
+	WindowPeer* popupOwner = nullptr; // a popup's owner (compared, never called)
 	SDL_Window* window = nullptr;
 	Uint32 id = 0;
 	bool visible = false;

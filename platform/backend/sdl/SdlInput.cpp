@@ -77,6 +77,14 @@ special_key(SDL_Keycode key)
 	return 0;
 }
 
+int32_t
+raw_key(SDL_Keycode key, SDL_Scancode scancode)
+{
+	if (key >= SDLK_F1 && key <= SDLK_F12)
+		return B_F1_KEY + int32_t(key - SDLK_F1);
+	return int32_t(scancode);
+}
+
 int
 unscale(int displayPixel, int scale)
 {

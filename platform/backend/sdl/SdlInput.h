@@ -18,6 +18,10 @@ uint32_t kit_modifiers(uint16_t sdlMod);
 // or 0 when the key's text comes through SDL_TEXTINPUT.
 char special_key(SDL_Keycode key);
 
+// The "key" of a key-down: B_F1_KEY to B_F12_KEY for the function keys that have one,
+// else SDL's scancode.
+int32_t raw_key(SDL_Keycode key, SDL_Scancode scancode);
+
 // A window pixel from a display pixel: divided by the scale, rounded down (also for the
 // negative positions a grabbed pointer can report).
 int unscale(int displayPixel, int scale);

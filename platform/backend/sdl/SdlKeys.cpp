@@ -80,7 +80,7 @@ SdlBackend::handle_key(const SDL_KeyboardEvent& event)
 		if (!peer || scroll_key(*e, *peer, key, modifiers))
 			return;
 		char bytes[2] = {special, '\0'};
-		peer->deliver_key_down(bytes, modifiers, int32_t(event.keysym.scancode));
+		peer->deliver_key_down(bytes, modifiers, raw_key(key, event.keysym.scancode));
 		return;
 	}
 	if ((modifiers & B_COMMAND_KEY) && key >= 32 && key < 127) {

@@ -2,6 +2,7 @@
 // kept true to the X server's even when SDL loses a release, and the wheel's scrolling.
 #include "SdlEntry.h"
 #include "SdlInput.h"
+#include "X11Pointer.h"
 
 #include <algorithm>
 
@@ -72,12 +73,17 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 void
 SdlBackend::pointer_in(const Entry& e, WindowPeer& peer, int* x, int* y)
 {
-	int gx = 0, gy = 0, wx = 0, wy = 0;
-	SDL_GetGlobalMouseState(&gx, &gy);
-	SDL_GetWindowPosition(e.window, &wx, &wy);
+	int px = 0, py = 0;
+	if (!fX11 || !x11_pointer_in(e.window, &px, &py)) {
+		int gx = 0, gy = 0, wx = 0, wy = 0;
+		SDL_GetGlobalMouseState(&gx, &gy);
+		SDL_GetWindowPosition(e.window, &wx, &wy);
+		px = gx - wx;
+		py = gy - wy;
+	}
 	int scale = fScale.load();
-	*x = unscale(gx - wx, scale) + peer.viewport_x();
-	*y = unscale(gy - wy, scale) + peer.viewport_y();
+	*x = unscale(px, scale) + peer.viewport_x();
+	*y = unscale(py, scale) + peer.viewport_y();
 }
 
 // SDL delivers no release at all for a right or middle press dragged out of the window,

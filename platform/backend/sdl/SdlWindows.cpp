@@ -83,6 +83,7 @@ SdlBackend::create_window(Entry& e)
 	e.left = peer->frame_left();
 	e.top = peer->frame_top();
 	e.programMoves = peer->program_moves();
+	e.popupOwner = peer->popup_owner();
 	bool resizable = peer->resizable();
 	bool modal = peer->modal();
 	{
@@ -96,6 +97,10 @@ SdlBackend::create_window(Entry& e)
 	e.frame = fWidestFrame;
 	SDL_Point at = place(e, e.left * scale, e.top * scale);
 	std::string title = shown_title(e.title);
+	if (e.popupOwner != nullptr) {
+		flags = SDL_WINDOW_HIDDEN | popup_flags();
+		at = popup_position(e);
+	}
 	{
 		SurfaceLock sdl(surfaces());
 		e.window =
@@ -111,7 +116,14 @@ SdlBackend::create_window(Entry& e)
 	e.asked[e.askedNext++ % e.asked.size()] = {e.width, e.height};
 	e.id = SDL_GetWindowID(e.window);
 	fById[e.id] = &e;
-	relate(e, modal);
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		e.screenX = at.x;
+		e.screenY = at.y;
+		e.onScreen = true;
+	}
+	if (e.popupOwner == nullptr)
+		relate(e, modal);
 	if (fX11 && !fWatching) {
 		x11::watch_desktop(e.window);
 		fWatching = true;
@@ -197,8 +209,11 @@ SdlBackend::show(Entry& e)
 	if (e.window == nullptr && !create_window(e))
 		return;
 	if (!e.visible) {
+		SDL_Window* focused = SDL_GetKeyboardFocus();
 		SDL_ShowWindow(e.window);
 		e.visible = true;
+		if (e.popupOwner != nullptr)
+			popup_shown(e, focused);
 	}
 	e.fullPending = true;
 	present(e);
@@ -238,6 +253,9 @@ SdlBackend::change(Entry& e)
 		e.title = title;
 		SDL_SetWindowTitle(e.window, shown_title(title).c_str());
 	}
+	// A popup keeps the place it was shown at; an open menu never moves.
+	if (e.popupOwner != nullptr)
+		return;
 	// Only a MoveTo moves the window: otherwise the frame the peer has may be older than
 	// where the window system (the player) has put the window since.
 	bool moved = programMoves != e.programMoves;
@@ -284,6 +302,11 @@ SdlBackend::window_moved(Entry& e, int x, int y)
 {
 	e.x = x;
 	e.y = y;
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		e.screenX = x;
+		e.screenY = y;
+	}
 	int scale = fScale.load();
 	// Rounded towards the top-left, also left of the screen's origin.
 	int left = x >= 0 ? x / scale : -((-x + scale - 1) / scale);
@@ -319,7 +342,8 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 	case SDL_WINDOWEVENT_FOCUS_GAINED:
 	case SDL_WINDOWEVENT_FOCUS_LOST: {
 		bool active = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-		if (active) {
+		// A popup is never the active window: dialogs belong to its owner.
+		if (active && e->popupOwner == nullptr) {
 			fActive = e->id;
 			refresh_clipboard();
 		} else if (fActive == e->id) {

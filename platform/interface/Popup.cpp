@@ -1,0 +1,76 @@
+// A view of a window shown in a window of its own: its surface, and its input handed on.
+#include "Popup.h"
+
+#include "WindowImpl.h"
+
+namespace platform {
+
+namespace {
+
+// Under the first pass, which draws every pixel: the menu's own background.
+constexpr render::pixel kUndrawn = render::rgb(240, 240, 240);
+
+} // namespace
+
+Popup::Popup(WindowImpl* owner, BView* view, render::IRect rect)
+	: fOwner(owner), fView(view), fRect(rect)
+{
+	std::lock_guard<std::mutex> lock(fMutex);
+	fBuffer.resize(std::max(1, rect.width()), std::max(1, rect.height()), kUndrawn);
+}
+
+Popup::~Popup()
+{
+	backend().window_destroyed(this);
+}
+
+void
+Popup::deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers, int clicks)
+{
+	fOwner->deliver_mouse_down(x + fRect.left, y + fRect.top, buttons, modifiers, clicks);
+}
+
+void
+Popup::deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers)
+{
+	fOwner->deliver_mouse_up(x + fRect.left, y + fRect.top, buttons, modifiers);
+}
+
+void
+Popup::deliver_mouse_moved(int x, int y, uint32_t buttons)
+{
+	fOwner->deliver_mouse_moved(x + fRect.left, y + fRect.top, buttons);
+}
+
+void
+Popup::deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey)
+{
+	fOwner->deliver_key_down(bytes, modifiers, rawKey);
+}
+
+// Relative to the top-left of the window's surface, which the backend knows on the screen.
+int
+Popup::frame_left() const
+{
+	return fRect.left - fOwner->viewport_x();
+}
+
+int
+Popup::frame_top() const
+{
+	return fRect.top - fOwner->viewport_y();
+}
+
+uint32_t
+Popup::view_color() const
+{
+	return kUndrawn;
+}
+
+WindowPeer*
+Popup::popup_owner() const
+{
+	return fOwner;
+}
+
+} // namespace platform
