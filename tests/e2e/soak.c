@@ -770,16 +770,22 @@ face_click(const GameWindow* main)
 	button(which, 0);
 }
 
-/* An open menu's frame, found by its border along the row under the bar. */
+/* An open menu's frame, found by its border along the row under the bar, in the main
+ * window's coordinates. The menu is a window of its own above the main one and may reach
+ * past its edges: it is read from the screen. */
 static int
 open_menu(const GameWindow* main, int* left, int* right, int* bottom)
 {
-	XImage* row =
-		XGetImage(gDisplay, main->id, 0, kBarHeight, (unsigned)main->w, 1, AllPlanes, ZPixmap);
+	int rowY = main->y + kBarHeight;
+	int x0 = main->x < 0 ? 0 : main->x;
+	int x1 = main->x + main->w + 400 < gScreenW ? main->x + main->w + 400 : gScreenW;
+	if (rowY < 0 || rowY >= gScreenH || x1 <= x0)
+		return 0;
+	XImage* row = XGetImage(gDisplay, gRoot, x0, rowY, (unsigned)(x1 - x0), 1, AllPlanes, ZPixmap);
 	if (row == NULL)
 		return 0;
 	int l = -1, r = -1;
-	for (int x = 0; x < main->w; x++) {
+	for (int x = 0; x < x1 - x0; x++) {
 		if ((XGetPixel(row, x, 0) & 0xffffff) == 0x606060) {
 			if (l < 0)
 				l = x;
@@ -790,9 +796,9 @@ open_menu(const GameWindow* main, int* left, int* right, int* bottom)
 	if (l < 0 || r - l < 20)
 		return 0;
 	int b = -1;
-	int height = main->h - kBarHeight;
+	int height = gScreenH - rowY;
 	XImage* column =
-		XGetImage(gDisplay, main->id, l + 2, kBarHeight, 1, (unsigned)height, AllPlanes, ZPixmap);
+		XGetImage(gDisplay, gRoot, x0 + l + 2, rowY, 1, (unsigned)height, AllPlanes, ZPixmap);
 	if (column == NULL)
 		return 0;
 	for (int y = 1; y < height; y++) {
@@ -804,8 +810,8 @@ open_menu(const GameWindow* main, int* left, int* right, int* bottom)
 	XDestroyImage(column);
 	if (b < 0)
 		return 0;
-	*left = l;
-	*right = r;
+	*left = x0 + l - main->x;
+	*right = x0 + r - main->x;
 	*bottom = b;
 	return 1;
 }
@@ -827,19 +833,22 @@ menu_action(GameWindow* main, int scores, int item, int forced)
 		sleep_ms(pick(5, 60));
 		button(1, 0);
 	}
-	int left = 0, right = 0, bottom = 0, found = 0;
+	/* Rows, top to bottom; -1 for a separator. */
+	int items = scores ? 2 : 6, separators = scores ? 1 : 2;
+	int left = 0, right = 0, bottom = 0, found = 0, rowHeight = 0;
+	/* A menu just mapped, or the one it replaced, can show for a moment in part: only a
+	 * whole frame counts. */
 	for (long long until = now_ms() + 1000; now_ms() < until && !found;) {
 		sleep_ms(10);
 		found = open_menu(main, &left, &right, &bottom);
+		rowHeight = (bottom - kBarHeight + 1 - 6 - 7 * separators) / items;
+		found = found && rowHeight >= 10;
 	}
 	if (!found) {
 		say("  no menu opened");
 		release_all();
 		return;
 	}
-	/* Rows, top to bottom; -1 for a separator. */
-	int items = scores ? 2 : 6, separators = scores ? 1 : 2;
-	int rowHeight = (bottom - kBarHeight + 1 - 6 - 7 * separators) / items;
 	static const int kGameRows[] = {0, -1, 1, 2, 3, 4, -1, 5};
 	static const int kScoreRows[] = {0, -1, 1};
 	const int* rows = scores ? kScoreRows : kGameRows;
@@ -1344,6 +1353,27 @@ answer_level(KeySym key, int width, long long deadline)
 	}
 }
 
+/* Whether a menu of the game is open: a mapped override-redirect window of its own. */
+static int
+menu_shown(void)
+{
+	Window rootOut, parent, *children = NULL;
+	unsigned count = 0;
+	int shown = 0;
+	XSync(gDisplay, False);
+	if (!XQueryTree(gDisplay, gRoot, &rootOut, &parent, &children, &count))
+		return 0;
+	for (unsigned i = 0; i < count && !shown; i++) {
+		XWindowAttributes a;
+		if (XGetWindowAttributes(gDisplay, children[i], &a) && a.map_state == IsViewable &&
+			a.override_redirect && window_pid(children[i]) == gPid)
+			shown = 1;
+	}
+	if (children != NULL)
+		XFree(children);
+	return shown;
+}
+
 /* Every window but the main one closed, the main window answering Ctrl+2 and Ctrl+1, and
  * drawing exactly what it showed before after another window covered it. Returns 0 when
  * the game passed, 3 when it has ended, 1 on a failure. */
@@ -1361,6 +1391,14 @@ check(void)
 			return result;
 		focus(&main);
 		tap_sym(XK_Escape); /* leaves an open menu */
+		/* An open menu lies over the main window, which then cannot show what is under it. */
+		for (long long until = now_ms() + 2000; menu_shown() && now_ms() < until;)
+			sleep_ms(20);
+		if (menu_shown()) {
+			if (now_ms() > deadline)
+				return fail("a menu stayed open for %d s", kCheckSeconds);
+			continue;
+		}
 		if ((result = answer_level(XK_2, 16 * 16 + 24, deadline)) != 0 ||
 			(result = answer_level(XK_1, 8 * 16 + 24, deadline)) != 0)
 			return result;
@@ -1368,7 +1406,7 @@ check(void)
 		move_to(gScreenW - 1, gScreenH - 1);
 		if ((result = close_others(deadline, &main)) != 0)
 			return result;
-		result = repaints(&main);
+		result = menu_shown() ? 2 : repaints(&main);
 		if (result != 2)
 			return result;
 		if (now_ms() > deadline)
