@@ -74,6 +74,8 @@ E2E_FAKE_TIME=$E2E_HELPERS/libfw_fake_time.so
 E2E_OUT=$E2E_BUILD/test-output/e2e/$E2E_NAME
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
+# No test reads or writes the user's own settings.
+export XDG_CONFIG_HOME=$E2E_OUT/config
 
 e2e_cleanup()
 {
