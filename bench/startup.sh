@@ -4,9 +4,14 @@
 # median of RUNS runs, each run followed by one of xdemineur (a 12 x 9 board: the smallest
 # it draws) measured the same way, so both medians come from the same machine at the same
 # moments; and the CPU used while the window sits untouched for 10 s.
-# Started by root, both run as the user nobody, as a player's would: libX11 keeps no compiled
-# compose table for root, so root's start parses it every time (BENCH_AS_ROOT=1 keeps root).
+# Started by root, the script runs again as the user nobody, as a player's game would run:
+# libX11 keeps no compiled compose table for root, so root's start parses it every time
+# (BENCH_AS_ROOT=1 keeps root).
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]
+if [ "$(id -u)" = 0 ] && [ "${BENCH_AS_ROOT:-0}" != 1 ] && id nobody >/dev/null 2>&1; then
+	exec setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+		env HOME=/nonexistent bash "$0" "$@"
+fi
 source "$(dirname "$0")/x_session.sh"
 RUNS=${2:-11}
 PEER=/usr/games/xdemineur
@@ -15,20 +20,9 @@ PEER=/usr/games/xdemineur
 PEER_TITLE=$'xd\xe9mineur'
 
 bench_xvfb 1280x1024
-AS=()
-if [ "$(id -u)" = 0 ] && [ "${BENCH_AS_ROOT:-0}" != 1 ] && id nobody >/dev/null 2>&1; then
-	chmod 711 "$BENCH_WORK"
-	mkdir -p "$BENCH_WORK/home"
-	chown nobody "$BENCH_WORK/home"
-	AS=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
-		env HOME="$BENCH_WORK/home" XDG_CONFIG_HOME="$BENCH_WORK/home/config"
-		XDG_CACHE_HOME="$BENCH_WORK/home/cache")
-	BENCH_USER=nobody
-else
-	BENCH_USER=$(id -un)
-fi
+export HOME=$BENCH_WORK
 # The board view starts below the menu bar; a Beginner view is 152 x 195 pixels.
-bench_start FIELDWARDEN_SCALE=1 "${AS[@]}"
+bench_start FIELDWARDEN_SCALE=1
 window=$(bench_window Fieldwarden)
 sleep 0.5
 height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
@@ -45,7 +39,7 @@ memory=()
 peer=()
 peer_memory=()
 for ((run = 0; run < RUNS; run++)); do
-	bench_start FIELDWARDEN_SCALE=1 "${AS[@]}"
+	bench_start FIELDWARDEN_SCALE=1
 	t1=$("$PAINT_WAIT" Fieldwarden 10000 "${probes[@]}")
 	paint+=("$(bench_ms "$BENCH_T0" "$t1")")
 	sleep 0.3
@@ -60,7 +54,7 @@ for ((run = 0; run < RUNS; run++)); do
 	bench_stop
 
 	t0=$(date +%s%N)
-	"${AS[@]}" "$PEER" -geometry 12x9 -m 10 >/dev/null 2>&1 &
+	"$PEER" -geometry 12x9 -m 10 >/dev/null 2>&1 &
 	pid=$!
 	t1=$("$PAINT_WAIT" "$PEER_TITLE" 10000 "${peer_probes[@]}")
 	peer+=("$(bench_ms "$t0" "$t1")")
@@ -72,7 +66,7 @@ done
 
 median=$(bench_median "${paint[@]}")
 peer_median=$(bench_median "${peer[@]}")
-echo "as the user $BENCH_USER, $RUNS runs of each"
+echo "as the user $(id -un), $RUNS runs of each"
 echo "start to first painted Beginner frame: median $median ms (runs: ${paint[*]})"
 echo "xdemineur, same run: median $peer_median ms (runs: ${peer[*]})"
 awk -v a="$median" -v b="$peer_median" 'BEGIN { printf "ratio to xdemineur: %.2fx\n", a / b }'
