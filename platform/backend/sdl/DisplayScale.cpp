@@ -62,7 +62,7 @@ x11_desktop_scale()
 } // namespace
 
 int
-choose_scale()
+choose_scale(int waylandScale)
 {
 	const char* setting = getenv("FIELDWARDEN_SCALE");
 	if (setting != nullptr && setting[0] != '\0') {
@@ -76,6 +76,8 @@ choose_scale()
 	}
 	if (int desktop = x11_desktop_scale())
 		return desktop;
+	if (waylandScale > 0)
+		return std::min(waylandScale, kMaxScale);
 	// Fails where the display does not say (Xvfb, many X servers): then 1.
 	float hdpi = 0;
 	if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0)

@@ -4,6 +4,7 @@
 #include "DisplayScale.h"
 #include "SdlEntry.h"
 #include "SdlInput.h"
+#include "SdlWayland.h"
 #include "StartEnvironment.h"
 #include "WindowIcon.h"
 #include "X11Clipboard.h"
@@ -96,21 +97,25 @@ SdlBackend::init()
 		return false;
 	}
 
-	int scale = choose_scale();
+	const char* driver = SDL_GetCurrentVideoDriver();
+	bool x11 = driver != nullptr && strcmp(driver, "x11") == 0;
+	fWayland = driver != nullptr && strcmp(driver, "wayland") == 0;
+	fGlobalButtons = !fWayland;
+	int desktop = fWayland ? wayland_desktop_scale() : 0;
+	fDensity = std::max(1, desktop);
+	int scale = choose_scale(desktop);
 	SDL_Rect usable{0, 0, 1920, 1080};
 	if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
 		SDL_GetDisplayBounds(0, &usable);
 	fScale = scale;
 	fUsable = usable;
-	fScreenW = std::max(1, usable.w / scale);
-	fScreenH = std::max(1, usable.h / scale);
+	fScreenW = std::max(1, usable.w * fDensity / scale);
+	fScreenH = std::max(1, usable.h * fDensity / scale);
 	SDL_DisplayMode mode;
 	if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
 		fFrame = std::chrono::microseconds(1000000 / mode.refresh_rate);
 	SDL_StartTextInput();
 
-	const char* driver = SDL_GetCurrentVideoDriver();
-	bool x11 = driver != nullptr && strcmp(driver, "x11") == 0;
 	std::lock_guard<std::mutex> lock(fMutex);
 	fEventType = type;
 	fX11 = x11;
@@ -141,6 +146,7 @@ SdlBackend::shutdown()
 	fById.clear();
 	SurfaceLock sdl(surfaces());
 	for (auto& entry : entries) {
+		entry->canvas.reset();
 		if (entry->window != nullptr)
 			SDL_DestroyWindow(entry->window);
 	}

@@ -102,6 +102,11 @@ private:
 	void follow_popup_drag();
 	void apply_icon(Entry& entry);
 	void present(Entry& entry);
+	// SdlWayland.cpp.
+	Uint32 wayland_window_flags() const;
+	void fit_wayland_window(Entry& entry);
+	void present_wayland(Entry& entry);
+	void wayland_window_event(Entry& entry, const SDL_WindowEvent& event);
 	void present_due();
 	Clock::time_point next_present() const;
 
@@ -140,13 +145,22 @@ private:
 	SDL_Rect fPopupScreen{0, 0, 1920, 1080}; // display pixels
 	std::condition_variable fIdle;
 
+	// Set by init(), read on the main thread.
+	bool fWayland = false;
+	// SDL_GetGlobalMouseState reads the server's pointer (X11). On Wayland there is none to
+	// read: it answers SDL's own buttons and the position within the focused window, so a
+	// release is never taken for lost there, nor a position taken from it (the pressed
+	// window keeps the pointer until the release anyway).
+	bool fGlobalButtons = true;
+	int fDensity = 1; // the desktop's drawable pixels per window unit
+
 	std::atomic<int> fScale{1};
-	// The usable area in window pixels (display pixels / scale).
+	// The usable area in window pixels (drawable pixels / scale).
 	std::atomic<int> fScreenW{1920};
 	std::atomic<int> fScreenH{1080};
 
 	// Main thread only.
-	SDL_Rect fUsable{0, 0, 1920, 1080}; // display pixels
+	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units
 	Frame fWidestFrame;                 // the widest frame of any window, each side
 	bool fDesktopChanged = false;       // the usable area or a frame may have changed
 	bool fWatching = false;

@@ -68,8 +68,8 @@ SdlBackend::refresh_desktop()
 		fPopupScreen = usable;
 	}
 	int scale = fScale.load();
-	int w = std::max(1, (usable.w - widest.left - widest.right) / scale);
-	int h = std::max(1, (usable.h - widest.top - widest.bottom) / scale);
+	int w = std::max(1, (usable.w - widest.left - widest.right) * fDensity / scale);
+	int h = std::max(1, (usable.h - widest.top - widest.bottom) * fDensity / scale);
 	bool resized = w != fScreenW.load() || h != fScreenH.load();
 	fScreenW = w;
 	fScreenH = h;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SdlBackend.h"
+#include "SdlWayland.h"
 
 #include "../font/Text.h"
 
@@ -44,6 +45,8 @@ struct SdlBackend::Entry {
 	// a request, not a size of its own (window pixels).
 	std::array<SDL_Point, 4> asked{};
 	size_t askedNext = 0;
+	int density = 1; // drawable pixels per SDL window unit (Wayland's output scale)
+	std::unique_ptr<WaylandCanvas> canvas; // what the window shows on Wayland
 	// Where the peer's frame is, as the backend last knew or told it (window pixels).
 	int left = 0;
 	int top = 0;

@@ -44,8 +44,8 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 	else
 		fButtons &= ~bit;
 	fLostButtons = 0;
-	fReconcileAt =
-		(fButtons | fSdlStale) != 0 ? Clock::now() + kReconcileEvery : Clock::time_point::max();
+	fReconcileAt = fGlobalButtons && (fButtons | fSdlStale) != 0 ? Clock::now() + kReconcileEvery
+																 : Clock::time_point::max();
 
 	// A release outside every window comes with no window (SDL dropped the pointer's
 	// focus when it left): it belongs to the window that got the press.
@@ -58,9 +58,9 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 	if (!peer)
 		return;
 	int scale = fScale.load();
-	int x = unscale(event.x, scale) + peer->viewport_x();
-	int y = unscale(event.y, scale) + peer->viewport_y();
-	if (e->id != event.windowID)
+	int x = unscale(event.x * e->density, scale) + peer->viewport_x();
+	int y = unscale(event.y * e->density, scale) + peer->viewport_y();
+	if (e->id != event.windowID && fGlobalButtons)
 		pointer_in(*e, *peer, &x, &y);
 	uint32_t modifiers = kit_modifiers(SDL_GetModState());
 	if (down)
@@ -95,7 +95,7 @@ void
 SdlBackend::reconcile_buttons()
 {
 	fReconcileAt = Clock::time_point::max();
-	if ((fButtons | fSdlStale) == 0)
+	if ((fButtons | fSdlStale) == 0 || !fGlobalButtons)
 		return;
 	Uint32 server = SDL_GetGlobalMouseState(nullptr, nullptr);
 	uint32_t held = 0;
@@ -150,7 +150,7 @@ SdlBackend::deliver_from_server(Uint32 windowID, bool down)
 void
 SdlBackend::pointer_crossed()
 {
-	if (fButtons != 0)
+	if (fButtons != 0 && fGlobalButtons)
 		fReconcileAt = Clock::now();
 }
 
@@ -167,8 +167,9 @@ SdlBackend::flush_motion()
 	if (!peer)
 		return;
 	int scale = fScale.load();
-	peer->deliver_mouse_moved(unscale(fMotion.x, scale) + peer->viewport_x(),
-							  unscale(fMotion.y, scale) + peer->viewport_y(), fButtons);
+	peer->deliver_mouse_moved(unscale(fMotion.x * e->density, scale) + peer->viewport_x(),
+							  unscale(fMotion.y * e->density, scale) + peer->viewport_y(),
+							  fButtons);
 }
 
 void

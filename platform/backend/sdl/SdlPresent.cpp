@@ -16,6 +16,11 @@ SdlBackend::present(Entry& e)
 	e.presentPending = false;
 	if (e.window == nullptr || !e.visible)
 		return;
+	if (e.canvas != nullptr) {
+		present_wayland(e);
+		e.lastPresent = start;
+		return;
+	}
 	// Fetched anew each time: SDL replaces it after a resize.
 	SDL_Surface* target;
 	{

@@ -42,6 +42,7 @@ SdlBackend::apply_requests()
 		if (entry->window != nullptr) {
 			fById.erase(entry->id);
 			SurfaceLock sdl(surfaces());
+			entry->canvas.reset();
 			SDL_DestroyWindow(entry->window);
 		}
 	}
@@ -94,6 +95,8 @@ SdlBackend::create_window(Entry& e)
 	}
 	int scale = fScale.load();
 	Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+	if (fWayland)
+		flags |= wayland_window_flags();
 	e.frame = fWidestFrame;
 	SDL_Point at = place(e, e.left * scale, e.top * scale);
 	std::string title = shown_title(e.title);
@@ -101,10 +104,13 @@ SdlBackend::create_window(Entry& e)
 		flags = SDL_WINDOW_HIDDEN | popup_flags();
 		at = popup_position(e);
 	}
+	// In window units: on Wayland the desktop's density makes them larger than pixels.
+	int density = fDensity;
+	int width = (e.width * scale + density - 1) / density;
+	int height = (e.height * scale + density - 1) / density;
 	{
 		SurfaceLock sdl(surfaces());
-		e.window =
-			SDL_CreateWindow(title.c_str(), at.x, at.y, e.width * scale, e.height * scale, flags);
+		e.window = SDL_CreateWindow(title.c_str(), at.x, at.y, width, height, flags);
 	}
 	if (e.window == nullptr) {
 		fprintf(stderr, "fieldwarden: cannot open the window \"%s\": %s\n", title.c_str(),
@@ -114,6 +120,16 @@ SdlBackend::create_window(Entry& e)
 	e.x = at.x;
 	e.y = at.y;
 	e.asked[e.askedNext++ % e.asked.size()] = {e.width, e.height};
+	if (fWayland) {
+		fit_wayland_window(e);
+		SurfaceLock sdl(surfaces());
+		e.canvas = WaylandCanvas::make(e.window);
+		if (e.canvas == nullptr) {
+			SDL_DestroyWindow(e.window);
+			e.window = nullptr;
+			return false;
+		}
+	}
 	e.id = SDL_GetWindowID(e.window);
 	fById[e.id] = &e;
 	{
@@ -264,8 +280,12 @@ SdlBackend::change(Entry& e)
 	e.width = width;
 	e.height = height;
 	int scale = fScale.load();
-	if (resized) {
+	if (resized)
 		e.asked[e.askedNext++ % e.asked.size()] = {width, height};
+	if (resized && fWayland) {
+		fit_wayland_window(e);
+		e.fullPending = true;
+	} else if (resized) {
 		SurfaceLock sdl(surfaces());
 		SDL_SetWindowSize(e.window, width * scale, height * scale);
 		e.fullPending = true;
@@ -279,14 +299,14 @@ SdlBackend::change(Entry& e)
 	}
 }
 
-// The window system made the window (width, height) display pixels large. A size it chose
+// The window system made the window (width, height) SDL window units large. A size it chose
 // itself (a window manager that ignores the size hints) bounds the viewport, so that what
 // does not fit can be scrolled to.
 void
 SdlBackend::window_resized(Entry& e, int width, int height)
 {
 	int scale = fScale.load();
-	SDL_Point size{std::max(1, width / scale), std::max(1, height / scale)};
+	SDL_Point size{std::max(1, width * e.density / scale), std::max(1, height * e.density / scale)};
 	for (const SDL_Point& asked : e.asked) {
 		if (asked.x == size.x && asked.y == size.y)
 			return;
@@ -326,6 +346,8 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 	Entry* e = entry_for_id(event.windowID);
 	if (e == nullptr)
 		return;
+	if (fWayland)
+		wayland_window_event(*e, event);
 	switch (event.event) {
 	case SDL_WINDOWEVENT_CLOSE: {
 		PeerUse peer(*this, *e);

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The game on SDL's Wayland driver, with no X display, in weston nested in Xvfb: its first
+# frame is the X11 window's pixel for pixel, without waiting for a resize; it is decorated and
+# titled; clicks act as on X11 (the same cells, the same pixels); maximized by the compositor it
+# keeps the board at the top-left with a plain rest and stays playable; the close box and
+# Ctrl+Q end it with status 0. On an output of scale 2 the window is the 1x one enlarged, pixel
+# for pixel, unless FIELDWARDEN_SCALE says otherwise.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/game.sh"
+
+e2e_require_tools
+E2E_FIND=$E2E_HELPERS/fw_find_image
+[ -e "$E2E_FIND" ] || e2e_fail "not built: $E2E_FIND"
+if ! command -v weston >/dev/null 2>&1; then
+	[ "${CI:-}" = true ] && e2e_fail "weston is missing in CI (scripts/install-deps installs it)"
+	echo "SKIP: $E2E_NAME: weston is missing (scripts/install-deps installs it)"
+	exit 77
+fi
+e2e_start_xvfb 1280x1024
+
+# The references: the same game on X11, with the same mines. The clock runs from the first
+# click, so after it only the board below the counters is compared.
+game_start x11
+game_shot "$GAME_WINDOW" "$E2E_OUT/x11-start.png"
+xdotool mousemove --window "$GAME_WINDOW" $((12 + 16 * 3 + 8)) $((GAME_TOP + 55 + 16 * 4 + 8)) mousedown 1
+game_shot "$GAME_WINDOW" "$E2E_OUT/x11-held.png"
+xdotool mouseup 1
+sleep 0.2
+game_shot "$GAME_WINDOW" "$E2E_OUT/x11-clicked.png"
+game_cell 3 0 0
+sleep 0.2
+game_shot "$GAME_WINDOW" "$E2E_OUT/x11-flagged.png"
+BOARD_TOP=$((GAME_TOP + 55))
+# Weston draws its pointer over the held cell: of the held press, the panel above the board
+# (with the surprised face) is compared.
+convert "$E2E_OUT/x11-held.png" -crop "${GAME_W}x$BOARD_TOP+0+0" +repage "$E2E_OUT/x11-held-panel.png"
+for shot in clicked flagged; do
+	convert "$E2E_OUT/x11-$shot.png" -crop "${GAME_W}x$((GAME_H - BOARD_TOP))+0+$BOARD_TOP" +repage \
+		"$E2E_OUT/x11-$shot-board.png"
+done
+[ "$(compare -metric AE "$E2E_OUT/x11-start.png" "$E2E_OUT/x11-clicked.png" null: 2>&1)" != 0 ] ||
+	e2e_fail "the click on X11 changed nothing"
+game_key ctrl+q
+e2e_wait_exit "$GAME_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "the X11 reference ended with status $E2E_STATUS"
+
+# wayland_start SCALE WIDTH HEIGHT: weston with an output of WIDTH x HEIGHT window units at
+# SCALE, drawn into the Xvfb; sets WL_RUNTIME, WL_SOCKET, WL_PID, WL_WINDOW and WL_X, WL_Y,
+# WL_W, WL_H (its X window's place and size in X pixels).
+wayland_start()
+{
+	local scale=$1 i
+	WL_RUNTIME=$E2E_OUT/runtime-$scale
+	WL_SOCKET=fw-wayland-$scale
+	rm -rf "$WL_RUNTIME"
+	mkdir -m 700 "$WL_RUNTIME"
+	# Windows appear at once, with no zoom or fade to catch half-way.
+	printf '[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n' \
+		>"$E2E_OUT/weston.ini"
+	XDG_RUNTIME_DIR=$WL_RUNTIME e2e_start "weston-$scale" weston --config="$E2E_OUT/weston.ini" \
+		--backend=x11-backend.so --use-pixman --socket="$WL_SOCKET" --width="$2" --height="$3" \
+		--scale="$scale" --idle-time=0
+	WL_PID=$E2E_PID
+	for ((i = 0; i < 200; i++)); do
+		WL_WINDOW=$(xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -1) || true
+		[ -n "$WL_WINDOW" ] && [ -S "$WL_RUNTIME/$WL_SOCKET" ] && break
+		e2e_running "$WL_PID" || e2e_fail "weston did not start: $(tail -5 "$E2E_OUT/weston-$scale.err")"
+		sleep 0.05
+	done
+	[ -n "$WL_WINDOW" ] || e2e_fail "weston showed no window within 10 s"
+	read -r WL_X WL_Y WL_W WL_H <<<"$(e2e_geometry "$WL_WINDOW")"
+	# Weston's X backend moves its pointer by the X pointer's steps, from wherever the X
+	# pointer entered, and stops it at the output's edges: two opposite corners bring both
+	# pointers to one place.
+	xdotool mousemove "$WL_X" "$WL_Y"
+	sleep 0.1
+	xdotool mousemove $((WL_X + WL_W - 1)) $((WL_Y + WL_H - 1))
+	sleep 0.1
+	park_pointer
+}
+
+wayland_stop()
+{
+	kill "$WL_PID" 2>/dev/null || true
+	wait "$WL_PID" 2>/dev/null || true
+}
+
+# wayland_game NAME [VAR=VALUE...]: the game as a Wayland client, with no X display.
+wayland_game()
+{
+	local name=$1
+	shift
+	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start "$name" env -u DISPLAY \
+		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" SDL_VIDEODRIVER=wayland \
+		WAYLAND_DEBUG=client "$@" "$E2E_BINARY"
+	GAME_PID=$E2E_PID
+}
+
+# Weston draws its pointer into what it shows: keep it on the panel, where no window goes.
+park_pointer()
+{
+	xdotool mousemove $((WL_X + WL_W - 10)) $((WL_Y + 6))
+}
+
+# wait_shown NEEDLE.png [SECONDS]: until the screen shows NEEDLE exactly; sets AT_X, AT_Y
+# (in X pixels). The last screen stays in screen.png.
+wait_shown()
+{
+	local needle=$E2E_OUT/needle.ppm tries=$((${2:-10} * 10)) i at
+	convert "$1" -depth 8 "ppm:$needle"
+	for ((i = 0; i < tries; i++)); do
+		e2e_running "$GAME_PID" || e2e_fail "the game ended; stderr: $(grep -v '^\[' "$E2E_OUT"/wl-*.err | tail -5)"
+		import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
+		if at=$("$E2E_FIND" "$E2E_OUT/screen.ppm" "$needle"); then
+			read -r AT_X AT_Y <<<"$at"
+			return 0
+		fi
+		sleep 0.1
+	done
+	convert "$E2E_OUT/screen.ppm" "$E2E_OUT/screen.png"
+	e2e_fail "$(basename "$1") is nowhere on the screen within ${2:-10} s (see screen.png)"
+}
+
+# click SCALE BUTTON CELL_X CELL_Y: a click on a cell of the window found at (WIN_X, WIN_Y).
+click()
+{
+	xdotool mousemove $((WIN_X + $1 * (12 + 16 * $3 + 8))) $((WIN_Y + $1 * (BOARD_TOP + 16 * $4 + 8))) \
+		click "$2"
+	park_pointer
+}
+
+# Scale 1: drawn, decorated and titled, played, maximized, closed by its close box.
+wayland_start 1 1024 768
+wayland_game wl-1
+wait_shown "$E2E_OUT/x11-start.png"
+WIN_X=$AT_X
+WIN_Y=$AT_Y
+e2e_log "the first frame equals the X11 window, at ($WIN_X, $WIN_Y)"
+grep -q 'xdg_toplevel@[0-9]*\.set_title("Fieldwarden")' "$E2E_OUT/wl-1.err" ||
+	e2e_fail "the window was never titled \"Fieldwarden\""
+# The app id names the desktop entry, which names the icon (Wayland has no window icons).
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("fieldwarden")' "$E2E_OUT/wl-1.err" ||
+	e2e_fail "the window's app id is not \"fieldwarden\""
+# libdecor's title bar: 24 rows of one colour right above the content, unlike the desktop.
+convert "$E2E_OUT/screen.ppm" "$E2E_OUT/screen.png"
+bar=$(e2e_pixel "$E2E_OUT/screen.png" $((WIN_X + 2)) $((WIN_Y - 1)))
+for y in $((WIN_Y - 12)) $((WIN_Y - 24)); do
+	[ "$(e2e_pixel "$E2E_OUT/screen.png" $((WIN_X + 2)) "$y")" = "$bar" ] ||
+		e2e_fail "no title bar above the window (screen.png)"
+done
+[ "$(e2e_pixel "$E2E_OUT/screen.png" $((WIN_X + 2)) $((WIN_Y - 40)))" != "$bar" ] ||
+	e2e_fail "the title bar is the desktop's colour (screen.png)"
+
+# A held press looks as on X11 (the surprised face) for as long as it is held: SDL's global mouse state knows no buttons on Wayland, and must not be taken for a
+# release that SDL lost.
+xdotool mousemove $((WIN_X + 12 + 16 * 3 + 8)) $((WIN_Y + BOARD_TOP + 16 * 4 + 8)) mousedown 1
+wait_shown "$E2E_OUT/x11-held-panel.png"
+sleep 0.5
+wait_shown "$E2E_OUT/x11-held-panel.png" 1
+xdotool mouseup 1
+park_pointer
+wait_shown "$E2E_OUT/x11-clicked-board.png"
+[ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] || e2e_fail "the clicked board moved to ($AT_X, $AT_Y)"
+e2e_log "a held press looks as on X11 and uncovers at its release what it uncovers there"
+
+# Maximized (the decoration's maximize button) the window grows past the board: the board
+# stays at its top-left, the rest is one plain colour, and the board is still played.
+xdotool mousemove $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) click 1
+park_pointer
+for ((i = 0; i < 100; i++)); do
+	wait_shown "$E2E_OUT/x11-clicked-board.png"
+	[ "$AT_X $AT_Y" != "$WIN_X $((WIN_Y + BOARD_TOP))" ] && break
+	sleep 0.1
+done
+WIN_X=$AT_X
+WIN_Y=$((AT_Y - BOARD_TOP))
+convert "$E2E_OUT/screen.ppm" "$E2E_OUT/maximized.png"
+rest=$(convert "$E2E_OUT/maximized.png" -crop "400x300+$((WIN_X + GAME_W))+$WIN_Y" +repage -format '%k' info:)
+[ "$rest" = 1 ] || e2e_fail "beside the board the maximized window shows $rest colours (maximized.png)"
+click 1 3 0 0
+wait_shown "$E2E_OUT/x11-flagged-board.png"
+e2e_log "maximized: the board at the top-left, a plain rest, a flag set as on X11"
+
+# The close box, at the right end of the title bar.
+xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 12)) click 1
+e2e_wait_exit "$GAME_PID" 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "the close box ended the game with status $E2E_STATUS"
+wayland_stop
+e2e_log "the close box ends the game with status 0"
+
+# Scale 2: the output's scale is the game's; the outermost ring of pixels is left out, as
+# weston blends a scaled window's edge with what lies under it.
+wayland_start 2 560 480
+convert "$E2E_OUT/x11-start.png" -filter point -resize 200% -shave 1x1 "$E2E_OUT/x2-start.png"
+convert "$E2E_OUT/x11-clicked-board.png" -filter point -resize 200% -shave 1x1 \
+	"$E2E_OUT/x2-clicked-board.png"
+wayland_game wl-2
+wait_shown "$E2E_OUT/x2-start.png"
+WIN_X=$((AT_X - 1))
+WIN_Y=$((AT_Y - 1))
+click 2 1 3 4
+wait_shown "$E2E_OUT/x2-clicked-board.png"
+xdotool windowfocus --sync "$WL_WINDOW" key ctrl+q
+e2e_wait_exit "$GAME_PID" 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game at scale 2 with status $E2E_STATUS"
+e2e_log "scale 2: the window is the 1x one enlarged, a click acts on the cell under it, Ctrl+Q ends it"
+
+# FIELDWARDEN_SCALE comes before the desktop's scale.
+convert "$E2E_OUT/x11-start.png" -shave 1x1 "$E2E_OUT/x1-start.png"
+wayland_game wl-2-at-1 FIELDWARDEN_SCALE=1
+wait_shown "$E2E_OUT/x1-start.png"
+xdotool windowfocus --sync "$WL_WINDOW" key ctrl+q
+e2e_wait_exit "$GAME_PID" 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "FIELDWARDEN_SCALE=1 on scale 2: status $E2E_STATUS"
+wayland_stop
+e2e_log "FIELDWARDEN_SCALE=1 on an output of scale 2 shows the window at 1x"
+
+e2e_pass
