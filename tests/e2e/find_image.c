@@ -35,13 +35,16 @@ read_ppm(const char* path, Image* image)
 int
 main(int argc, char** argv)
 {
-	Image screen, needle;
+	Image screen = {0, 0, NULL}, needle = {0, 0, NULL};
 	if (argc != 3 || !read_ppm(argv[1], &screen) || !read_ppm(argv[2], &needle)) {
 		fprintf(stderr, "usage: fw_find_image SCREEN.ppm NEEDLE.ppm (binary 8-bit PPM)\n");
+		free(screen.rgb);
+		free(needle.rgb);
 		return 2;
 	}
 	size_t row = (size_t)needle.width * 3;
-	for (int y = 0; y + needle.height <= screen.height; y++) {
+	int status = 1;
+	for (int y = 0; y + needle.height <= screen.height && status != 0; y++) {
 		for (int x = 0; x + needle.width <= screen.width; x++) {
 			int found = 1;
 			for (int line = 0; line < needle.height && found; line++) {
@@ -50,9 +53,12 @@ main(int argc, char** argv)
 			}
 			if (found) {
 				printf("%d %d\n", x, y);
-				return 0;
+				status = 0;
+				break;
 			}
 		}
 	}
-	return 1;
+	free(screen.rgb);
+	free(needle.rgb);
+	return status;
 }

@@ -85,14 +85,30 @@ wayland_stop()
 	wait "$WL_PID" 2>/dev/null || true
 }
 
+# Under the sanitizers, the libraries that SDL opens and closes again for Wayland (OpenGL,
+# Mesa, libdecor's plugin) stay loaded, so that a leak report names them, and the leaks of
+# SDL's Wayland driver are told apart (tests/lsan-wayland.supp).
+WL_PRELOAD=$E2E_FAKE_TIME
+WL_LSAN=${LSAN_OPTIONS:-}
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+	cat "$(dirname "$0")/../lsan.supp" "$(dirname "$0")/../lsan-wayland.supp" >"$E2E_OUT/lsan.supp"
+	WL_LSAN=suppressions=$E2E_OUT/lsan.supp
+	for lib in libEGL.so.1 libGL.so.1 libEGL_mesa.so.0 dri/swrast_dri.so \
+		libdecor/plugins-1/libdecor-cairo.so; do
+		for dir in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
+			[ -e "$dir/$lib" ] && WL_PRELOAD="$WL_PRELOAD:$dir/$lib" && break
+		done
+	done
+fi
+
 # wayland_game NAME [VAR=VALUE...]: the game as a Wayland client, with no X display.
 wayland_game()
 {
 	local name=$1
 	shift
-	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start "$name" env -u DISPLAY \
+	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$name" env -u DISPLAY \
 		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" SDL_VIDEODRIVER=wayland \
-		WAYLAND_DEBUG=client "$@" "$E2E_BINARY"
+		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" "$@" "$E2E_BINARY"
 	GAME_PID=$E2E_PID
 }
 
