@@ -494,6 +494,22 @@ TEST_F(ControlsMenus, APopupIsMovedBackOntoTheScreen)
 	EXPECT_EQ(fWindow->Seen(), (std::vector<uint32>{kNew, kShow}));
 }
 
+TEST_F(ControlsMenus, AMenuInAPopupClosesWhenAnotherWindowTakesTheFocus)
+{
+	// In the window itself a menu stays open, as it always did; a popup would float above
+	// the window that took the focus.
+	for (bool popups : {true, false}) {
+		test::set_popups(popups);
+		test::click(fWindow, Title(0));
+		ASSERT_EQ(Open(), 0);
+		test::set_active(fWindow, false);
+		EXPECT_EQ(Open(), popups ? -1 : 0) << (popups ? "popup" : "in the window");
+		EXPECT_TRUE(test::popups(fWindow).empty());
+		test::key(fWindow, "\x1b");
+	}
+	EXPECT_TRUE(fWindow->Seen().empty());
+}
+
 TEST_F(ControlsMenus, F10OpensTheFirstMenuAndClosesItAgain)
 {
 	test::key(fWindow, "\x10", 0, B_F10_KEY);

@@ -237,6 +237,13 @@ BMenuBar::_TakeDown(BMenu* menu)
 }
 
 void
+BMenuBar::_WindowDeactivated()
+{
+	if (fOpenMenu != nullptr && fPopped)
+		_Close();
+}
+
+void
 BMenuBar::_KeyToggle()
 {
 	if (fOpenMenu != nullptr) {

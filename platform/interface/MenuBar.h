@@ -32,6 +32,7 @@ public:
 private:
 	friend class BMenu;
 	friend class platform::WindowImpl;
+	friend class BWindow;
 	class TitleTail;
 
 	void _LayoutBar();
@@ -44,6 +45,8 @@ private:
 	void _HideTail();
 	// F10: opens the first menu with its first item chosen, or closes the open one.
 	void _KeyToggle();
+	// Another window took the focus: a menu in a popup closes.
+	void _WindowDeactivated();
 	// Takes the open menu out of the window (its popup first).
 	void _TakeDown(BMenu* menu);
 	void _Open(int32 index, bool byPress);

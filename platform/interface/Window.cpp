@@ -151,6 +151,11 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		int32 active = 0;
 		message->FindInt32("active", &active);
 		fImpl->active = active != 0;
+		// A menu in a window of its own would stay above the window that took the focus.
+		if (!fImpl->active) {
+			if (BMenuBar* bar = KeyMenuBar())
+				bar->_WindowDeactivated();
+		}
 		return;
 	}
 	case B_QUIT_REQUESTED: {

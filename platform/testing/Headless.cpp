@@ -153,6 +153,13 @@ close_box(BWindow* window)
 }
 
 void
+set_active(BWindow* window, bool active)
+{
+	WindowImpl::of(window)->deliver_activated(active);
+	settle();
+}
+
+void
 scroll_to(BWindow* window, int x, int y)
 {
 	WindowImpl::of(window)->scroll_to(x, y);

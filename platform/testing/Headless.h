@@ -53,6 +53,8 @@ void click(BWindow* window, BPoint where, uint32 button = 1);
 void key(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 rawKey = 0);
 void type_text(BWindow* window, const char* utf8);
 void close_box(BWindow* window);
+// The window system gives the window the focus or takes it away.
+void set_active(BWindow* window, bool active);
 void scroll_to(BWindow* window, int x, int y);
 
 // Windows shown and not yet deleted, in the order they were shown.

@@ -4,7 +4,8 @@
 # with the mouse and chosen, each with its effect. A menu opens in a window of its own
 # (override-redirect) that reaches past the main window's edges; "Scores", whose title lies
 # past the window's right edge, shows beside it once a menu is open. One item is chosen by a
-# press on its title dragged into the menu and released there; F10 opens the first menu.
+# press on its title dragged into the menu and released there; F10 opens the first menu; a
+# menu closes when another window takes the focus.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
@@ -193,7 +194,14 @@ session()
 
 	choose scores 0
 	e2e_wait_window "High Scores" "$GAME_PID"
-	e2e_close "$E2E_WINDOW"
+	local scores=$E2E_WINDOW
+	# Another window that takes the focus closes an open menu, which would float above it.
+	xdotool windowmove --sync "$scores" 600 100
+	xdotool windowfocus --sync "$GAME_WINDOW"
+	open_menu game
+	xdotool windowfocus --sync "$scores"
+	wait_no_menu
+	e2e_close "$scores"
 	e2e_wait_gone "High Scores"
 
 	# "Clear High Scores" asks; Escape answers "Cancel".

@@ -100,6 +100,7 @@ private:
 	SDL_Point popup_position(const Entry& popup);
 	void popup_shown(Entry& popup, SDL_Window* focusedBefore);
 	void follow_popup_drag();
+	bool focus_stays_with(const Entry& entry, const WindowPeer* peer);
 	void apply_icon(Entry& entry);
 	void present(Entry& entry);
 	// SdlWayland.cpp.

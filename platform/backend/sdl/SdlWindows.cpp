@@ -372,7 +372,7 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 			fActive = 0;
 		}
 		PeerUse peer(*this, *e);
-		if (peer)
+		if (peer && (active || !focus_stays_with(*e, &*peer)))
 			peer->deliver_activated(active);
 		break;
 	}

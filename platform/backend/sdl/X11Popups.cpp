@@ -61,6 +61,20 @@ SdlBackend::popup_shown(Entry& popup, SDL_Window* focusedBefore)
 	SDL_SetWindowInputFocus(focusedBefore);
 }
 
+// A window that lost the keyboard to one of its popups (SDL gives it to each window it
+// shows where there is no window manager), or has it back already, is still the active one.
+bool
+SdlBackend::focus_stays_with(const Entry& e, const WindowPeer* peer)
+{
+	SDL_Window* now = SDL_GetKeyboardFocus();
+	if (now == nullptr)
+		return false;
+	if (now == e.window)
+		return true;
+	Entry* to = entry_for_id(SDL_GetWindowID(now));
+	return to != nullptr && to->popupOwner == peer;
+}
+
 // A press in a window dragged over one of its popups: the server reports the moves to the
 // pressed window, outside its edges, and SDL drops them. The menu follows the pointer all
 // the same, from the server's position, at every check of a held press.
