@@ -1347,9 +1347,19 @@ answer_level(KeySym key, int width, long long deadline)
 			return 0;
 		if (!game_running())
 			return 3;
-		if (now_ms() > deadline)
-			return fail("the main window did not answer Ctrl+%s (%d wide) within %d s",
-						XKeysymToString(key), width, kCheckSeconds);
+		if (now_ms() > deadline) {
+			/* Slow or stuck: a minute more tells which. */
+			long long late = now_ms();
+			int answered = wait_width(main.id, width, 60000);
+			XWindowAttributes a;
+			memset(&a, 0, sizeof(a));
+			XGetWindowAttributes(gDisplay, main.id, &a);
+			return fail("the main window did not answer Ctrl+%s (%d wide) within %d s; it is "
+						"%d x %d and %s %.1f s later",
+						XKeysymToString(key), width, kCheckSeconds, a.width, a.height,
+						answered ? "answered" : "had not answered",
+						(double)(now_ms() - late) / 1000.0);
+		}
 	}
 }
 

@@ -34,11 +34,21 @@ export XDG_CONFIG_HOME=$E2E_OUT/config
 rm -rf "$XDG_CONFIG_HOME"
 e2e_start_xvfb 1280x1024
 
-# soak_fail RUN WHY: the failure with the run's seed and the tail of its action log.
+# soak_fail RUN WHY: the failure with the run's seed, the tail of its action log and, while
+# the game still runs, its threads' states (busy or waiting, and on what).
 soak_fail()
 {
+	local task
 	echo "  last actions of run $1 (seed $((SOAK_SEED + $1 - 1))):" >&2
 	tail -n 15 "$E2E_OUT/soak-$1.log" | sed 's/^/    /' >&2
+	if e2e_running "$game"; then
+		echo "  the game's threads (name, state, CPU ticks, kernel wait):" >&2
+		for task in /proc/"$game"/task/*; do
+			# After "PID (NAME) ": the state, then user and system time as the 12th and 13th.
+			echo "    $(cat "$task/comm" 2>/dev/null): $(sed 's/.*) //' "$task/stat" 2>/dev/null |
+				awk '{ print $1, $12 + $13 }') $(cat "$task/wchan" 2>/dev/null)" >&2
+		done
+	fi
 	e2e_fail "run $1: $2 (replay: FW_SOAK_SEED=$((SOAK_SEED + $1 - 1)) FW_SOAK_SECONDS=$SOAK_SECONDS)"
 }
 
