@@ -3,7 +3,7 @@
 # frame is the X11 window's pixel for pixel, without waiting for a resize; it is decorated and
 # titled; clicks act as on X11 (the same cells, the same pixels); maximized by the compositor it
 # keeps the board at the top-left with a plain rest and stays playable; the close box and
-# Ctrl+Q end it with status 0. On an output of scale 2 the window is the 1x one enlarged, pixel
+# Ctrl+Q end it with status 0. A window larger than the output is whole on it and scrolls. On an output of scale 2 the window is the 1x one enlarged, pixel
 # for pixel, unless FIELDWARDEN_SCALE says otherwise.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
@@ -43,6 +43,18 @@ done
 game_key ctrl+q
 e2e_wait_exit "$GAME_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the X11 reference ended with status $E2E_STATUS"
+
+# The reference of a window larger than the output: the probe's 1000 x 800 grid, whole on
+# this screen. Of it, the 200 x 100 pieces that a scrolled viewport shows at its corners.
+e2e_start probe-x11 "$E2E_PROBE" --big 1000 800
+e2e_wait_window Probe "$E2E_PID"
+game_shot "$E2E_WINDOW" "$E2E_OUT/x11-big.png"
+e2e_close "$E2E_WINDOW"
+e2e_wait_exit "$E2E_PID"
+for piece in "0 0" "0 48" "0 700"; do
+	read -r x y <<<"$piece"
+	convert "$E2E_OUT/x11-big.png" -crop "200x100+$x+$y" +repage "$E2E_OUT/x11-big-$x-$y.png"
+done
 
 # wayland_start SCALE WIDTH HEIGHT: weston with an output of WIDTH x HEIGHT window units at
 # SCALE, drawn into the Xvfb; sets WL_RUNTIME, WL_SOCKET, WL_PID, WL_WINDOW and WL_X, WL_Y,
@@ -203,6 +215,30 @@ e2e_wait_exit "$GAME_PID" 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the close box ended the game with status $E2E_STATUS"
 wayland_stop
 e2e_log "the close box ends the game with status 0"
+
+# A window larger than the output: its viewport leaves room for a title bar and a panel, so
+# that all of it is on the output; the wheel and End scroll it, and End shows the last rows.
+wayland_start 1 640 480
+e2e_start probe-wl env -u DISPLAY XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" \
+	SDL_VIDEODRIVER=wayland LSAN_OPTIONS="$WL_LSAN" LD_PRELOAD="$WL_PRELOAD" "$E2E_PROBE" --big 1000 800
+GAME_PID=$E2E_PID
+wait_shown "$E2E_OUT/x11-big-0-0.png"
+WIN_X=$AT_X
+WIN_Y=$AT_Y
+xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 200)) click 5
+park_pointer
+wait_shown "$E2E_OUT/x11-big-0-48.png"
+[ "$AT_X $AT_Y" = "$WIN_X $WIN_Y" ] || e2e_fail "after a wheel notch the viewport moved to ($AT_X, $AT_Y)"
+xdotool windowfocus --sync "$WL_WINDOW" key End
+wait_shown "$E2E_OUT/x11-big-0-700.png"
+((AT_X == WIN_X && AT_Y + 100 <= WL_Y + WL_H)) ||
+	e2e_fail "the last rows are at ($AT_X, $AT_Y), not all on the output"
+# The lower part of the close box: weston's panel lies over the top of this title bar.
+xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 4)) click 1
+e2e_wait_exit "$GAME_PID" 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "the close box ended the probe with status $E2E_STATUS"
+wayland_stop
+e2e_log "a window larger than the output: on it whole, scrolled by the wheel and End"
 
 # Scale 2: the output's scale is the game's; the outermost ring of pixels is left out, as
 # weston blends a scaled window's edge with what lies under it.

@@ -109,8 +109,11 @@ SdlBackend::init()
 		SDL_GetDisplayBounds(0, &usable);
 	fScale = scale;
 	fUsable = usable;
-	fScreenW = std::max(1, usable.w * fDensity / scale);
-	fScreenH = std::max(1, usable.h * fDensity / scale);
+	if (fWayland)
+		fWidestFrame = kWaylandFrame;
+	const Frame& frame = fWidestFrame;
+	fScreenW = std::max(1, (usable.w - frame.left - frame.right) * fDensity / scale);
+	fScreenH = std::max(1, (usable.h - frame.top - frame.bottom) * fDensity / scale);
 	SDL_DisplayMode mode;
 	if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
 		fFrame = std::chrono::microseconds(1000000 / mode.refresh_rate);

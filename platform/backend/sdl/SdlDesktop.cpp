@@ -32,6 +32,10 @@ SdlBackend::read_frame(Entry& e)
 	bool known =
 		fX11 ? x11::frame_extents(e.window, &f)
 			 : SDL_GetWindowBordersSize(e.window, &f.top, &f.left, &f.bottom, &f.right) == 0;
+	if (!known && fWayland) {
+		f = kWaylandFrame;
+		known = true;
+	}
 	if (known) {
 		e.frame = f;
 		e.framed = true;

@@ -1,6 +1,8 @@
 // Wayland only: a window's pixels shown through SDL's renderer, at the output's pixel density.
 #pragma once
 
+#include "SdlBackend.h"
+
 #include "../../render/Surface.h"
 
 #include <SDL.h>
@@ -45,6 +47,12 @@ private:
 // Drawable pixels per window unit: the output's integer scale for a window made with
 // SDL_WINDOW_ALLOW_HIGHDPI on Wayland, 1 everywhere else.
 int pixel_density(SDL_Window* window);
+
+// Wayland tells a client neither the size of its window's decoration nor where the desktop's
+// panels are (SDL_GetWindowBordersSize is not supported there, and the usable area is the
+// whole output): a window as large as the output keeps this much of it, in window units,
+// for a title bar and a panel as GNOME, KDE and weston draw them.
+constexpr Frame kWaylandFrame{80, 0, 0, 0};
 
 // The integer scale of the outputs that a new window would be shown on, read from a hidden
 // high-density window; 0 when it cannot be told. Call after SDL_Init.
