@@ -89,6 +89,9 @@ wayland_start()
 	xdotool mousemove $((WL_X + WL_W - 1)) $((WL_Y + WL_H - 1))
 	sleep 0.1
 	park_pointer
+	# The X focus before any client maps: weston takes a focus change of its X window out of
+	# the Wayland keyboard focus, and gives a new window the focus only while it has it.
+	xdotool windowfocus --sync "$WL_WINDOW"
 }
 
 wayland_stop()
@@ -229,7 +232,7 @@ xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 200)) click 5
 park_pointer
 wait_shown "$E2E_OUT/x11-big-0-48.png"
 [ "$AT_X $AT_Y" = "$WIN_X $WIN_Y" ] || e2e_fail "after a wheel notch the viewport moved to ($AT_X, $AT_Y)"
-xdotool windowfocus --sync "$WL_WINDOW" key End
+xdotool key End
 wait_shown "$E2E_OUT/x11-big-0-700.png"
 ((AT_X == WIN_X && AT_Y + 100 <= WL_Y + WL_H)) ||
 	e2e_fail "the last rows are at ($AT_X, $AT_Y), not all on the output"
@@ -252,7 +255,7 @@ WIN_X=$((AT_X - 1))
 WIN_Y=$((AT_Y - 1))
 click 2 1 3 4
 wait_shown "$E2E_OUT/x2-clicked-board.png"
-xdotool windowfocus --sync "$WL_WINDOW" key ctrl+q
+xdotool key ctrl+q
 e2e_wait_exit "$GAME_PID" 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game at scale 2 with status $E2E_STATUS"
 e2e_log "scale 2: the window is the 1x one enlarged, a click acts on the cell under it, Ctrl+Q ends it"
@@ -261,7 +264,7 @@ e2e_log "scale 2: the window is the 1x one enlarged, a click acts on the cell un
 convert "$E2E_OUT/x11-start.png" -shave 1x1 "$E2E_OUT/x1-start.png"
 wayland_game wl-2-at-1 FIELDWARDEN_SCALE=1
 wait_shown "$E2E_OUT/x1-start.png"
-xdotool windowfocus --sync "$WL_WINDOW" key ctrl+q
+xdotool key ctrl+q
 e2e_wait_exit "$GAME_PID" 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "FIELDWARDEN_SCALE=1 on scale 2: status $E2E_STATUS"
 wayland_stop
