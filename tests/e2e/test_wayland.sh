@@ -102,9 +102,11 @@ wayland_stop()
 
 # Under the sanitizers, the libraries that SDL opens and closes again for Wayland (OpenGL,
 # Mesa, libdecor's plugin) stay loaded, so that a leak report names them, and the leaks of
-# SDL's Wayland driver are told apart (tests/lsan-wayland.supp).
+# SDL's Wayland driver and the races inside Mesa are told apart (tests/*-wayland.supp).
 WL_PRELOAD=$E2E_FAKE_TIME
 WL_LSAN=${LSAN_OPTIONS:-}
+WL_TSAN=${TSAN_OPTIONS:-}
+[ -z "$WL_TSAN" ] || WL_TSAN="$WL_TSAN:suppressions=$(cd "$(dirname "$0")/.." && pwd)/tsan-wayland.supp"
 if [ -n "${ASAN_OPTIONS:-}" ]; then
 	cat "$(dirname "$0")/../lsan.supp" "$(dirname "$0")/../lsan-wayland.supp" >"$E2E_OUT/lsan.supp"
 	WL_LSAN=suppressions=$E2E_OUT/lsan.supp
@@ -123,7 +125,7 @@ wayland_game()
 	shift
 	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$name" env -u DISPLAY \
 		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" SDL_VIDEODRIVER=wayland \
-		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" "$@" "$E2E_BINARY"
+		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$@" "$E2E_BINARY"
 	GAME_PID=$E2E_PID
 }
 
@@ -150,6 +152,18 @@ wait_shown()
 	done
 	convert "$E2E_OUT/screen.ppm" "$E2E_OUT/screen.png"
 	e2e_fail "$(basename "$1") is nowhere on the screen within ${2:-10} s (see screen.png)"
+}
+
+# wait_at NEEDLE.png X Y: until the screen shows NEEDLE at (X, Y), where a scroll puts it.
+wait_at()
+{
+	local i
+	for ((i = 0; i < 50; i++)); do
+		wait_shown "$1"
+		[ "$AT_X $AT_Y" = "$2 $3" ] && return 0
+		sleep 0.1
+	done
+	e2e_fail "$(basename "$1") stayed at ($AT_X, $AT_Y), not ($2, $3)"
 }
 
 # click SCALE BUTTON CELL_X CELL_Y: a click on a cell of the window found at (WIN_X, WIN_Y).
@@ -223,19 +237,18 @@ e2e_log "the close box ends the game with status 0"
 # that all of it is on the output; the wheel and End scroll it, and End shows the last rows.
 wayland_start 1 640 480
 e2e_start probe-wl env -u DISPLAY XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" \
-	SDL_VIDEODRIVER=wayland LSAN_OPTIONS="$WL_LSAN" LD_PRELOAD="$WL_PRELOAD" "$E2E_PROBE" --big 1000 800
+	SDL_VIDEODRIVER=wayland LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" LD_PRELOAD="$WL_PRELOAD" "$E2E_PROBE" --big 1000 800
 GAME_PID=$E2E_PID
 wait_shown "$E2E_OUT/x11-big-0-0.png"
 WIN_X=$AT_X
 WIN_Y=$AT_Y
 xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 200)) click 5
 park_pointer
-wait_shown "$E2E_OUT/x11-big-0-48.png"
-[ "$AT_X $AT_Y" = "$WIN_X $WIN_Y" ] || e2e_fail "after a wheel notch the viewport moved to ($AT_X, $AT_Y)"
+wait_at "$E2E_OUT/x11-big-0-48.png" "$WIN_X" "$WIN_Y"
+# End: the last 100 rows at the bottom of a viewport of 480 - 80 rows, all on the output.
 xdotool key End
-wait_shown "$E2E_OUT/x11-big-0-700.png"
-((AT_X == WIN_X && AT_Y + 100 <= WL_Y + WL_H)) ||
-	e2e_fail "the last rows are at ($AT_X, $AT_Y), not all on the output"
+wait_at "$E2E_OUT/x11-big-0-700.png" "$WIN_X" $((WIN_Y + 300))
+((WIN_Y + 400 <= WL_Y + WL_H)) || e2e_fail "the viewport ends at $((WIN_Y + 400)), past the output"
 # The lower part of the close box: weston's panel lies over the top of this title bar.
 xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 4)) click 1
 e2e_wait_exit "$GAME_PID" 10

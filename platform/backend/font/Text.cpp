@@ -256,6 +256,13 @@ start_lookup()
 	}
 }
 
+void
+finish_lookup()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	look_up_fonts();
+}
+
 std::mutex&
 sdl_surface_mutex()
 {

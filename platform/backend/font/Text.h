@@ -13,6 +13,9 @@ namespace platform::text {
 // of its own, so that the work overlaps the display's start; the first call that needs a
 // font waits for it. Without this call that first call does the work itself.
 void start_lookup();
+// Returns once the faces are found (finding them here if no look-up has begun): before
+// another part of the process uses fontconfig itself (libdecor's titles on Wayland).
+void finish_lookup();
 
 float string_width(const BFont& font, const char* utf8);
 void get_height(const BFont& font, font_height* height);

@@ -121,6 +121,8 @@ SdlBackend::create_window(Entry& e)
 	e.y = at.y;
 	e.asked[e.askedNext++ % e.asked.size()] = {e.width, e.height};
 	if (fWayland) {
+		// libdecor draws the title with fontconfig on this thread once the window is shown.
+		text::finish_lookup();
 		fit_wayland_window(e);
 		SurfaceLock sdl(surfaces());
 		e.canvas = WaylandCanvas::make(e.window);
