@@ -109,7 +109,7 @@ WL_TSAN=${TSAN_OPTIONS:-}
 [ -z "$WL_TSAN" ] || WL_TSAN="$WL_TSAN:suppressions=$(cd "$(dirname "$0")/.." && pwd)/tsan-wayland.supp"
 if [ -n "${ASAN_OPTIONS:-}" ]; then
 	cat "$(dirname "$0")/../lsan.supp" "$(dirname "$0")/../lsan-wayland.supp" >"$E2E_OUT/lsan.supp"
-	WL_LSAN=suppressions=$E2E_OUT/lsan.supp
+	WL_LSAN=${WL_LSAN:+$WL_LSAN:}suppressions=$E2E_OUT/lsan.supp
 	for lib in libEGL.so.1 libGL.so.1 libEGL_mesa.so.0 dri/swrast_dri.so \
 		libdecor/plugins-1/libdecor-cairo.so; do
 		for dir in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
