@@ -48,6 +48,13 @@ soak_fail()
 			echo "    $(cat "$task/comm" 2>/dev/null): $(sed 's/.*) //' "$task/stat" 2>/dev/null |
 				awk '{ print $1, $12 + $13 }') $(cat "$task/wchan" 2>/dev/null)" >&2
 		done
+		# Where gdb is at hand, every thread's stack, for telling a deadlock from a slow game.
+		if command -v gdb >/dev/null 2>&1; then
+			timeout 60 gdb -p "$game" -batch -ex "thread apply all bt" \
+				>"$E2E_OUT/game-$1.stacks" 2>&1 || true
+			echo "  the game's stacks: game-$1.stacks" >&2
+			grep -E '^(Thread|#[0-9]+ )' "$E2E_OUT/game-$1.stacks" | cut -c1-160 | head -n 60 | sed 's/^/    /' >&2
+		fi
 	fi
 	e2e_fail "run $1: $2 (replay: FW_SOAK_SEED=$((SOAK_SEED + $1 - 1)) FW_SOAK_SECONDS=$SOAK_SECONDS)"
 }
