@@ -336,6 +336,40 @@ TEST(PlatformHugeWindow, SurfaceStaysViewportSizedAndDrawCostsOnlyTheVisiblePart
 	test::settle();
 }
 
+// Wheel notches and keys asked for while the window's thread is busy all count, each from
+// where the ones before left the viewport, clamped at the edges; an axis kept by Home/End
+// is the one the notches before it moved.
+TEST(PlatformHugeWindow, ScrollsAskedWhileTheWindowIsBusyAllCount)
+{
+	test::use_virtual_clock();
+	BApplication app("application/x-vnd.fieldwarden-test");
+	auto* window = new BWindow(BRect(0, 0, 16006, 16084), "Huge", B_TITLED_WINDOW, 0);
+	window->AddChild(new ScriptView(BRect(0, 0, 16006, 16084)));
+	window->Show();
+	test::settle();
+	ASSERT_TRUE(window->Lock()); // busy: nothing is carried out until it unlocks
+	for (int i = 0; i < 25; i++)
+		test::scroll_by(window, 0, 48);
+	test::scroll_by(window, -100, 16);
+	test::scroll_by(window, 96, 0);
+	window->Unlock();
+	test::settle();
+	EXPECT_EQ(test::viewport_x(window), 96);
+	EXPECT_EQ(test::viewport_y(window), 25 * 48 + 16);
+
+	ASSERT_TRUE(window->Lock());
+	for (int i = 0; i < 400; i++)
+		test::scroll_by(window, 0, 48);
+	test::scroll_to(window, test::kKeepAxis, 0);
+	test::scroll_by(window, 0, 32);
+	window->Unlock();
+	test::settle();
+	EXPECT_EQ(test::viewport_x(window), 96);
+	EXPECT_EQ(test::viewport_y(window), 32);
+	window->Quit();
+	test::settle();
+}
+
 // The usable screen shrinks below a cell and grows again while a huge window is scrolled to
 // its far corner: the viewport is fitted each time from the same origin (clamped), drawn
 // whole, and a window that fits is left as it is.

@@ -25,7 +25,13 @@ public:
 	virtual void deliver_close_request() = 0;
 	virtual void deliver_activated(bool active) = 0;
 	// Moves the viewport's top-left to (x, y), clamped; what it uncovers is drawn anew.
+	// kKeepAxis leaves that axis where the window has it when it carries the move out.
+	static constexpr int kKeepAxis = -1;
 	virtual void scroll_to(int x, int y) = 0;
+	// Moves the viewport by (dx, dy), clamped, from wherever the window has it by then:
+	// wheel notches come faster than a busy window thread carries them out, and none may
+	// be lost or counted from a stale position.
+	virtual void scroll_by(int dx, int dy) = 0;
 	// The window system moved the window (a player dragging it, a window manager placing
 	// it): its frame's top-left is now (left, top), in window pixels.
 	virtual void deliver_moved(int left, int top) = 0;

@@ -44,6 +44,7 @@ public:
 	void deliver_close_request() override {}
 	void deliver_activated(bool) override {}
 	void scroll_to(int, int) override {}
+	void scroll_by(int, int) override {}
 	void deliver_moved(int, int) override {}
 	void deliver_screen_changed() override {}
 	void deliver_resized(int, int) override {}

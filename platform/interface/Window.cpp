@@ -121,10 +121,14 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		fImpl->run_updates();
 		return;
 	case platform::kMsgScroll: {
-		int32 x = 0, y = 0;
+		// Absolute where given, else relative to where the viewport is now.
+		int32 x = fImpl->viewport_x(), y = fImpl->viewport_y(), dx = 0, dy = 0;
 		message->FindInt32("x", &x);
 		message->FindInt32("y", &y);
-		fImpl->set_viewport_origin(x, y);
+		message->FindInt32("dx", &dx);
+		message->FindInt32("dy", &dy);
+		fImpl->set_viewport_origin(int(std::clamp<int64>(int64(x) + dx, 0, INT32_MAX)),
+								   int(std::clamp<int64>(int64(y) + dy, 0, INT32_MAX)));
 		return;
 	}
 	case platform::kMsgMoved: {

@@ -671,8 +671,19 @@ void
 WindowImpl::scroll_to(int x, int y)
 {
 	BMessage message(kMsgScroll);
-	message.AddInt32("x", x);
-	message.AddInt32("y", y);
+	if (x != kKeepAxis)
+		message.AddInt32("x", x);
+	if (y != kKeepAxis)
+		message.AddInt32("y", y);
+	fWindow->PostMessage(&message);
+}
+
+void
+WindowImpl::scroll_by(int dx, int dy)
+{
+	BMessage message(kMsgScroll);
+	message.AddInt32("dx", dx);
+	message.AddInt32("dy", dy);
 	fWindow->PostMessage(&message);
 }
 

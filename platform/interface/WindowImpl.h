@@ -136,6 +136,7 @@ public:
 	void deliver_close_request() override;
 	void deliver_activated(bool active) override;
 	void scroll_to(int x, int y) override;
+	void scroll_by(int dx, int dy) override;
 	void deliver_moved(int left, int top) override;
 	void deliver_screen_changed() override;
 	void deliver_resized(int width, int height) override;

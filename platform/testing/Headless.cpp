@@ -166,6 +166,15 @@ scroll_to(BWindow* window, int x, int y)
 	settle();
 }
 
+static_assert(kKeepAxis == WindowPeer::kKeepAxis);
+
+void
+scroll_by(BWindow* window, int dx, int dy)
+{
+	WindowImpl::of(window)->scroll_by(dx, dy);
+	settle();
+}
+
 std::vector<BWindow*>
 windows()
 {

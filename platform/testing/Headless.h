@@ -55,7 +55,11 @@ void type_text(BWindow* window, const char* utf8);
 void close_box(BWindow* window);
 // The window system gives the window the focus or takes it away.
 void set_active(BWindow* window, bool active);
+// kKeepAxis for x or y leaves that axis where the window has it (Home and End keep one).
+constexpr int kKeepAxis = -1;
 void scroll_to(BWindow* window, int x, int y);
+// A relative scroll, as a wheel notch or an arrow key asks for it.
+void scroll_by(BWindow* window, int dx, int dy);
 
 // Windows shown and not yet deleted, in the order they were shown.
 std::vector<BWindow*> windows();

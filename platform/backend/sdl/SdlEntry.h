@@ -62,11 +62,6 @@ struct SdlBackend::Entry {
 	bool presentPending = false;
 	bool fullPending = false;
 	Clock::time_point lastPresent{};
-	// A scroll asked for and not yet carried out by the window thread.
-	int askedFromX = -1;
-	int askedFromY = -1;
-	int askedX = 0;
-	int askedY = 0;
 };
 
 // Marks the main thread as using a peer, so that window_destroyed() waits; empty when

@@ -56,9 +56,9 @@ SdlBackend::scroll_key(Entry& e, WindowPeer& peer, SDL_Keycode key, uint32_t mod
 	case SDLK_END: {
 		bool end = key == SDLK_END;
 		if (shift)
-			scroll_to(e, peer, end ? maxX : 0, peer.viewport_y());
+			scroll_to(e, peer, end ? maxX : 0, WindowPeer::kKeepAxis);
 		else
-			scroll_to(e, peer, peer.viewport_x(), end ? maxY : 0);
+			scroll_to(e, peer, WindowPeer::kKeepAxis, end ? maxY : 0);
 		return true;
 	}
 	default:

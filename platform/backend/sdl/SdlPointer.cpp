@@ -194,33 +194,25 @@ SdlBackend::handle_wheel(const SDL_MouseWheelEvent& event)
 		scroll_by(*e, *peer, sideways * kWheelStep, down * kWheelStep);
 }
 
+// The window clamps and carries out each request in order, from where its viewport is by
+// then: a notch is never lost, however far the window thread is behind.
 void
-SdlBackend::scroll_by(Entry& e, WindowPeer& peer, int dx, int dy)
+SdlBackend::scroll_by(Entry& /*e*/, WindowPeer& peer, int dx, int dy)
 {
-	int x = peer.viewport_x(), y = peer.viewport_y();
-	// Wheel notches come faster than the window thread moves the viewport: count from
-	// the last request while the window has not carried it out.
-	if (x == e.askedFromX && y == e.askedFromY) {
-		x = e.askedX;
-		y = e.askedY;
-	}
-	scroll_to(e, peer, x + dx, y + dy);
+	if (dx != 0 || dy != 0)
+		peer.scroll_by(dx, dy);
 }
 
+// x or y may be WindowPeer::kKeepAxis.
 void
 SdlBackend::scroll_to(Entry& e, WindowPeer& peer, int x, int y)
 {
 	int maxX = std::max(0, peer.content_width() - e.width);
 	int maxY = std::max(0, peer.content_height() - e.height);
-	x = std::clamp(x, 0, maxX);
-	y = std::clamp(y, 0, maxY);
-	int fromX = peer.viewport_x(), fromY = peer.viewport_y();
-	if (x == fromX && y == fromY)
-		return;
-	e.askedFromX = fromX;
-	e.askedFromY = fromY;
-	e.askedX = x;
-	e.askedY = y;
+	if (x != WindowPeer::kKeepAxis)
+		x = std::clamp(x, 0, maxX);
+	if (y != WindowPeer::kKeepAxis)
+		y = std::clamp(y, 0, maxY);
 	peer.scroll_to(x, y);
 }
 
