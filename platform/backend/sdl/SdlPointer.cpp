@@ -37,7 +37,12 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 			handle_button(press);
 		}
 	}
-	if (down && fButtons == 0 && event.windowID != 0)
+	// As the X server's own grab does, every button event from a press to its last release
+	// belongs to the window that got the press: SDL reports one by the window it has the
+	// pointer's focus in, which may be another window shown under the pointer meanwhile (a
+	// dialog) or none. That window's press would otherwise never end.
+	bool during = fButtons != 0 && entry_for_id(fPressWindow) != nullptr;
+	if (down && !during && event.windowID != 0)
 		fPressWindow = event.windowID;
 	if (down)
 		fButtons |= bit;
@@ -47,11 +52,9 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 	fReconcileAt = fGlobalButtons && (fButtons | fSdlStale) != 0 ? Clock::now() + kReconcileEvery
 																 : Clock::time_point::max();
 
-	// A release outside every window comes with no window (SDL dropped the pointer's
-	// focus when it left): it belongs to the window that got the press.
-	Entry* e = entry_for_id(event.windowID);
-	if (e == nullptr && !down)
-		e = entry_for_id(fPressWindow);
+	Entry* e = during || !down ? entry_for_id(fPressWindow) : nullptr;
+	if (e == nullptr)
+		e = entry_for_id(event.windowID);
 	if (e == nullptr)
 		return;
 	PeerUse peer(*this, *e);
