@@ -15,15 +15,8 @@ window=$(bench_window Fieldwarden)
 sleep 0.3
 height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
 top=$((height - 195))
-xdotool windowfocus --sync "$window" key ctrl+4
-dialog=$(bench_window "Custom Board")
-for field in "20 999" "50 999" "80 499000"; do
-	read -r y text <<<"$field"
-	xdotool mousemove --window "$dialog" 150 "$y" click 1
-	xdotool windowfocus --sync "$dialog" key ctrl+a type --delay 10 "$text"
-done
-sleep 0.2
-xdotool mousemove --window "$dialog" 145 117 click 1
+bench_custom "$window" 999 999 499000
+xdotool mousemove --window "$BENCH_DIALOG" 145 117 click 1
 "$PAINT_WAIT" Fieldwarden 60000 0 "$top" FFFFFF 1260 $((top + 55 + 16 * 58)) FFFFFF >/dev/null
 # Half the cells are mines: a few clicks lose the game.
 for ((i = 0; i < 30; i++)); do

@@ -25,14 +25,8 @@ for ((run = 0; run < RUNS; run++)); do
 	sleep 0.3
 	height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
 	top=$((height - 195))
-	xdotool windowfocus --sync "$window" key ctrl+4
-	dialog=$(bench_window "Custom Board")
-	for field in "20 999" "50 999" "80 1"; do
-		read -r y text <<<"$field"
-		xdotool mousemove --window "$dialog" 150 "$y" click 1
-		xdotool windowfocus --sync "$dialog" key ctrl+a type --delay 10 "$text"
-	done
-	sleep 0.2
+	bench_custom "$window" 999 999 1
+	dialog=$BENCH_DIALOG
 
 	# Painted: the frame's corner and the last cell the viewport shows, both covered.
 	t0=$(date +%s%N)

@@ -58,6 +58,22 @@ bench_start()
 	BENCH_PIDS+=("$BENCH_PID")
 }
 
+# bench_custom WINDOW WIDTH HEIGHT MINES: opens the custom-board dialog from the main window
+# and types the board into its fields; sets BENCH_DIALOG. Its "Okay" is at (145, 117).
+bench_custom()
+{
+	local window=$1 field y text
+	shift
+	xdotool windowfocus --sync "$window" key ctrl+4
+	BENCH_DIALOG=$(bench_window "Custom Board")
+	for field in "20 $1" "50 $2" "80 $3"; do
+		read -r y text <<<"$field"
+		xdotool mousemove --window "$BENCH_DIALOG" 150 "$y" click 1
+		xdotool windowfocus --sync "$BENCH_DIALOG" key ctrl+a type --delay 10 "$text"
+	done
+	sleep 0.2
+}
+
 # bench_stop: ends the game with Ctrl+Q and waits for it.
 bench_stop()
 {

@@ -150,19 +150,20 @@ e2e_require()
 	exit 77
 }
 
-# e2e_start_openbox: a window manager on the server, once it has taken over.
+# e2e_start_openbox [LOG]: a window manager on the server, once it has taken over (within
+# 10 s); its output in $E2E_OUT/LOG.out (default openbox); sets E2E_OPENBOX_PID.
 e2e_start_openbox()
 {
-	local i
+	local i log=$E2E_OUT/${1:-openbox}.out
 	e2e_require openbox
-	openbox --sm-disable >"$E2E_OUT/openbox.out" 2>&1 &
+	openbox --sm-disable >"$log" 2>&1 &
 	E2E_OPENBOX_PID=$!
 	E2E_PIDS+=("$E2E_OPENBOX_PID")
-	for ((i = 0; i < 100; i++)); do
+	for ((i = 0; i < 200; i++)); do
 		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
 		sleep 0.05
 	done
-	e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox.out")"
+	e2e_fail "openbox did not start: $(cat "$log")"
 }
 
 # e2e_start NAME COMMAND...: runs COMMAND in the background with its output in

@@ -64,15 +64,8 @@ soak_fail()
 WM_PID=
 wm_start()
 {
-	local i
-	openbox --sm-disable >"$E2E_OUT/openbox-$1.out" 2>&1 &
-	WM_PID=$!
-	E2E_PIDS+=("$WM_PID")
-	for ((i = 0; i < 200; i++)); do
-		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-		sleep 0.05
-	done
-	e2e_fail "openbox did not start: $(cat "$E2E_OUT/openbox-$1.out")"
+	e2e_start_openbox "openbox-$1"
+	WM_PID=$E2E_OPENBOX_PID
 }
 
 wm_stop()

@@ -115,6 +115,7 @@ private:
 	bool handle(const SDL_Event& event);
 	void handle_window_event(const SDL_WindowEvent& event);
 	void handle_button(const SDL_MouseButtonEvent& event);
+	void event_in(const Entry& entry, WindowPeer& peer, int sx, int sy, int* x, int* y);
 	void pointer_in(const Entry& entry, WindowPeer& peer, int* x, int* y);
 	void reconcile_buttons();
 	void deliver_from_server(Uint32 windowID, bool down);

@@ -60,9 +60,8 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 	PeerUse peer(*this, *e);
 	if (!peer)
 		return;
-	int scale = fScale.load();
-	int x = unscale(event.x * e->density, scale) + peer->viewport_x();
-	int y = unscale(event.y * e->density, scale) + peer->viewport_y();
+	int x, y;
+	event_in(*e, *peer, event.x, event.y, &x, &y);
 	if (e->id != event.windowID && fGlobalButtons)
 		pointer_in(*e, *peer, &x, &y);
 	uint32_t modifiers = kit_modifiers(SDL_GetModState());
@@ -70,6 +69,15 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 		peer->deliver_mouse_down(x, y, fButtons, modifiers, event.clicks);
 	else
 		peer->deliver_mouse_up(x, y, fButtons, modifiers);
+}
+
+// An event's position (SDL window units) in the entry's window coordinates.
+void
+SdlBackend::event_in(const Entry& e, WindowPeer& peer, int sx, int sy, int* x, int* y)
+{
+	int scale = fScale.load();
+	*x = unscale(sx * e.density, scale) + peer.viewport_x();
+	*y = unscale(sy * e.density, scale) + peer.viewport_y();
 }
 
 // The pointer's position in the entry's window coordinates, from the server.
@@ -169,10 +177,9 @@ SdlBackend::flush_motion()
 	PeerUse peer(*this, *e);
 	if (!peer)
 		return;
-	int scale = fScale.load();
-	peer->deliver_mouse_moved(unscale(fMotion.x * e->density, scale) + peer->viewport_x(),
-							  unscale(fMotion.y * e->density, scale) + peer->viewport_y(),
-							  fButtons);
+	int x, y;
+	event_in(*e, *peer, fMotion.x, fMotion.y, &x, &y);
+	peer->deliver_mouse_moved(x, y, fButtons);
 }
 
 void
