@@ -2,6 +2,7 @@
 // and would fork its launcher in vain, and a compose cache folder only where libX11 has none
 // and would use one.
 #include "../platform/backend/sdl/StartEnvironment.h"
+#include "Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets variables for one case and puts every one back as it was.
-class Environment {
-public:
-	~Environment()
-	{
-		for (auto it = fSaved.rbegin(); it != fSaved.rend(); ++it) {
-			if (it->second)
-				setenv(it->first.c_str(), it->second->c_str(), 1);
-			else
-				unsetenv(it->first.c_str());
-		}
-	}
-	void Set(const char* name, const std::optional<std::string>& value)
-	{
-		const char* old = getenv(name);
-		fSaved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-		if (value)
-			setenv(name, value->c_str(), 1);
-		else
-			unsetenv(name);
-	}
-
-private:
-	std::vector<std::pair<std::string, std::optional<std::string>>> fSaved;
-};
 
 std::optional<std::string>
 get(const char* name)

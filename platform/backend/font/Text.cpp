@@ -1,6 +1,8 @@
 // Text for both backends: DejaVu Sans through fontconfig and SDL2_ttf, blended by coverage.
 #include "Text.h"
 
+#include "FontCache.h"
+
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -39,6 +41,7 @@ bool gLooked = false;
 std::string& gPlainFile = *new std::string;
 std::string& gBoldFile = *new std::string;
 bool gSynthBold = false; // no bold file: SDL_ttf emboldens the plain one
+std::string& gCacheFile = *new std::string;
 // Open for the whole run (never destroyed: window threads may still draw at exit).
 auto& gFonts = *new std::map<std::pair<bool, int>, TTF_Font*>;
 auto& gMasks = *new std::unordered_map<std::string, std::shared_ptr<const Mask>>;
@@ -86,13 +89,11 @@ match_file(const char* family, int weight, std::string* foundFamily)
 	return file;
 }
 
-// With gMutex held. Finds the faces once and starts SDL_ttf; tells once when none is there.
+// With gMutex held: the faces as fontconfig finds them now, kept in gCacheFile when they are
+// the intended family's.
 void
-look_up_fonts()
+look_up_with_fontconfig()
 {
-	if (gLooked)
-		return;
-	gLooked = true;
 	if (!FcInit()) {
 		fprintf(stderr,
 				"fieldwarden: fontconfig could not start; no text will be shown. "
@@ -102,6 +103,7 @@ look_up_fonts()
 	}
 	gPlainFile = match_file(kFamily, FC_WEIGHT_REGULAR, nullptr);
 	gBoldFile = match_file(kFamily, FC_WEIGHT_BOLD, nullptr);
+	bool intended = !gPlainFile.empty();
 	if (gPlainFile.empty()) {
 		std::string other;
 		gPlainFile = match_file(nullptr, FC_WEIGHT_REGULAR, &other);
@@ -121,6 +123,28 @@ look_up_fonts()
 	if (gBoldFile.empty()) {
 		gBoldFile = gPlainFile;
 		gSynthBold = true;
+	}
+	// Another family's faces are looked up at every start, so that the message above is.
+	if (intended && !gCacheFile.empty()) {
+		FontChoice choice{gPlainFile, gBoldFile, gSynthBold};
+		save_font_choice(gCacheFile, choice, fontconfig_inputs(choice));
+	}
+}
+
+// With gMutex held. Finds the faces once and starts SDL_ttf; tells once when none is there.
+void
+look_up_fonts()
+{
+	if (gLooked)
+		return;
+	gLooked = true;
+	FontChoice kept;
+	if (!gCacheFile.empty() && load_font_choice(gCacheFile, &kept)) {
+		gPlainFile = kept.plain;
+		gBoldFile = kept.bold;
+		gSynthBold = kept.synthBold;
+	} else {
+		look_up_with_fontconfig();
 	}
 	if (!gPlainFile.empty() && !TTF_WasInit() && TTF_Init() != 0) {
 		fprintf(stderr, "fieldwarden: SDL_ttf could not start (%s); no text will be shown.\n",
@@ -224,12 +248,13 @@ mask_for(const BFont& font, const char* utf8)
 } // namespace
 
 void
-start_lookup()
+start_lookup(const std::string& cacheFile)
 {
 	{
 		std::lock_guard<std::mutex> lock(gMutex);
 		if (gLooked)
 			return;
+		gCacheFile = cacheFile;
 	}
 	// fontconfig reads numbers by the locale's decimal point, and SDL_Init sets the
 	// process's locale for a moment while the look-up runs: the thread reads with its own

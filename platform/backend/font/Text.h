@@ -6,13 +6,16 @@
 #include <Font.h>
 
 #include <mutex>
+#include <string>
 
 namespace platform::text {
 
 // Starts finding the faces (fontconfig's configuration, the two matches, SDL_ttf) on a thread
 // of its own, so that the work overlaps the display's start; the first call that needs a
-// font waits for it. Without this call that first call does the work itself.
-void start_lookup();
+// font waits for it. Without this call that first call does the work itself. With a
+// `cacheFile`, the choice kept there is taken while nothing it was made from has changed
+// (FontCache.h), and a new choice is kept there.
+void start_lookup(const std::string& cacheFile = {});
 // Returns once the faces are found (finding them here if no look-up has begun): before
 // another part of the process uses fontconfig itself (libdecor's titles on Wayland).
 void finish_lookup();

@@ -83,24 +83,32 @@ offer_compose_cache()
 	if (is_folder("/var/cache/libx11/compose") ||
 		(home != nullptr && home[0] == '/' && is_folder(std::string(home) + "/.compose-cache")))
 		return;
+	std::string folder = cache_folder();
+	if (!folder.empty())
+		setenv("XCOMPOSECACHE", folder.c_str(), 1);
+}
+
+} // namespace
+
+std::string
+cache_folder()
+{
 	std::string cache;
 	const char* xdgCache = getenv("XDG_CACHE_HOME");
+	const char* home = getenv("HOME");
 	if (xdgCache != nullptr && xdgCache[0] == '/')
 		cache = xdgCache;
 	else if (home != nullptr && home[0] == '/')
 		cache = std::string(home) + "/.cache";
 	else
-		return;
+		return {};
 	if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
-		return;
+		return {};
 	std::string folder = cache + "/fieldwarden";
 	if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-		return;
-	if (is_folder(folder))
-		setenv("XCOMPOSECACHE", folder.c_str(), 1);
+		return {};
+	return is_folder(folder) ? folder : std::string();
 }
-
-} // namespace
 
 void
 prepare_start_environment()
