@@ -42,6 +42,7 @@ std::string& gPlainFile = *new std::string;
 std::string& gBoldFile = *new std::string;
 bool gSynthBold = false; // no bold file: SDL_ttf emboldens the plain one
 std::string& gCacheFile = *new std::string;
+bool gFontconfigStarted = false;
 // Open for the whole run (never destroyed: window threads may still draw at exit).
 auto& gFonts = *new std::map<std::pair<bool, int>, TTF_Font*>;
 auto& gMasks = *new std::unordered_map<std::string, std::shared_ptr<const Mask>>;
@@ -94,7 +95,8 @@ match_file(const char* family, int weight, std::string* foundFamily)
 void
 look_up_with_fontconfig()
 {
-	if (!FcInit()) {
+	gFontconfigStarted = FcInit();
+	if (!gFontconfigStarted) {
 		fprintf(stderr,
 				"fieldwarden: fontconfig could not start; no text will be shown. "
 				"Install the package %s.\n",
@@ -286,6 +288,10 @@ finish_lookup()
 {
 	std::lock_guard<std::mutex> lock(gMutex);
 	look_up_fonts();
+	// Faces kept from the last run leave fontconfig unstarted, and pango (libdecor's titles)
+	// starts it on a thread of its own while this thread goes on to use it.
+	if (!gFontconfigStarted)
+		gFontconfigStarted = FcInit();
 }
 
 std::mutex&

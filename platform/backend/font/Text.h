@@ -16,8 +16,9 @@ namespace platform::text {
 // `cacheFile`, the choice kept there is taken while nothing it was made from has changed
 // (FontCache.h), and a new choice is kept there.
 void start_lookup(const std::string& cacheFile = {});
-// Returns once the faces are found (finding them here if no look-up has begun): before
-// another part of the process uses fontconfig itself (libdecor's titles on Wayland).
+// Returns once the faces are found (finding them here if no look-up has begun) and
+// fontconfig has started: before another part of the process uses fontconfig itself
+// (libdecor's titles on Wayland).
 void finish_lookup();
 
 float string_width(const BFont& font, const char* utf8);
