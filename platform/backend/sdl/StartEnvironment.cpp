@@ -1,7 +1,8 @@
 // Start costs SDL 2.26 has no hint for, cut through the environment of this process alone:
-// SDL_Init always connects to the session bus (libdbus forks dbus-launch where no bus is
-// known), and opening the X input method parses the locale's compose table (512 KB for
-// en_US.UTF-8, about 10 ms) unless libX11 finds it compiled in a cache folder.
+// opening the X input method parses the locale's compose table (512 KB for en_US.UTF-8,
+// about 10 ms) unless libX11 finds it compiled in a cache folder; and an SDL built with
+// D-Bus (the system's, with FW_BUNDLED_SDL=OFF) connects to the session bus in SDL_Init,
+// where libdbus forks dbus-launch when no bus is known.
 #include "StartEnvironment.h"
 
 #include <cerrno>
