@@ -64,6 +64,39 @@ if(NOT FW_COPYRIGHT OR NOT FW_LICENSE_TEXT)
   message(FATAL_ERROR "LICENSE lacks its \"Copyright (c) ...\" line or the licence text after it")
 endif()
 string(REGEX REPLACE "\n$" "" FW_LICENSE_TEXT "${FW_LICENSE_TEXT}")
+# SDL2 and SDL2_ttf built by scripts/build-sdl are linked into the game.
+set(FW_EMBEDDED_COPYRIGHT "")
+if(FW_BUNDLED_SDL)
+  string(CONCAT FW_EMBEDDED_COPYRIGHT "\n"
+    "Files: SDL2/*\n"
+    "Copyright: 1997-2023 Sam Lantinga <slouken@libsdl.org>\n"
+    "License: Zlib\n"
+    "Comment: SDL2 ${SDL2_VERSION}, built from Debian's libsdl2 source package and\n"
+    " linked into /usr/games/fieldwarden.\n"
+    "\n"
+    "Files: SDL2_ttf/*\n"
+    "Copyright: 1997-2022 Sam Lantinga <slouken@libsdl.org>\n"
+    "License: Zlib\n"
+    "Comment: SDL2_ttf ${SDL2_ttf_VERSION}, built from Debian's libsdl2-ttf source\n"
+    " package and linked into /usr/games/fieldwarden.\n"
+    "\n"
+    "License: Zlib\n"
+    " This software is provided 'as-is', without any express or implied\n"
+    " warranty.  In no event will the authors be held liable for any damages\n"
+    " arising from the use of this software.\n"
+    " .\n"
+    " Permission is granted to anyone to use this software for any purpose,\n"
+    " including commercial applications, and to alter it and redistribute it\n"
+    " freely, subject to the following restrictions:\n"
+    " .\n"
+    " 1. The origin of this software must not be misrepresented; you must not\n"
+    "    claim that you wrote the original software. If you use this software\n"
+    "    in a product, an acknowledgment in the product documentation would be\n"
+    "    appreciated but is not required.\n"
+    " 2. Altered source versions must be plainly marked as such, and must not be\n"
+    "    misrepresented as being the original software.\n"
+    " 3. This notice may not be removed or altered from any source distribution.\n")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${FW_DOC_DIR}/copyright @ONLY)
 
 install(FILES ${FW_DOC_DIR}/fieldwarden.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

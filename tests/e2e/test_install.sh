@@ -170,9 +170,22 @@ grep -qx 'Files: \*' "$copyright" || e2e_fail "the copyright file covers no file
 grep -qx 'Copyright: [0-9]* The Fieldwarden developers' "$copyright" ||
 	e2e_fail "the copyright file names no copyright of the Fieldwarden developers"
 licence=$(cd "$(dirname "$0")/../.." && pwd)/LICENSE
+# The paragraph of the Expat licence ends at the first empty line.
 diff <(sed -n '/^Permission is hereby granted/,$p' "$licence") \
-	<(sed -n '/^License: Expat$/,$p' "$copyright" | sed '1d; s/^ //; s/^\.$//') >"$E2E_OUT/licence.diff" ||
+	<(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed '1d; /^$/d; s/^ //; s/^\.$//') \
+	>"$E2E_OUT/licence.diff" ||
 	e2e_fail "the copyright file's Expat text differs from LICENSE: $(head -20 "$E2E_OUT/licence.diff")"
+# A game with SDL2 and SDL2_ttf linked in (no libSDL2 among its libraries) names them and
+# carries their licence.
+if ! readelf -d "$root/usr/games/fieldwarden" | grep -q 'NEEDED.*libSDL2'; then
+	for files in 'SDL2/*' 'SDL2_ttf/*'; do
+		awk -v head="Files: $files" '$0 == head { p = 1 } p && $0 == "" { exit } p' "$copyright" |
+			grep -qx 'License: Zlib' ||
+			e2e_fail "the copyright file names no Zlib licence for $files, linked into the game"
+	done
+	grep -qx 'License: Zlib' "$copyright" && grep -q '^ 3. This notice may not be removed' "$copyright" ||
+		e2e_fail "the copyright file lacks the Zlib licence's text"
+fi
 
 changelog=$root/usr/share/doc/fieldwarden/changelog.gz
 gzip -t "$changelog" 2>/dev/null || e2e_fail "changelog.gz is not gzip-compressed"
