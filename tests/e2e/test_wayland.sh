@@ -219,8 +219,17 @@ for ((i = 0; i < 100; i++)); do
 done
 WIN_X=$AT_X
 WIN_Y=$((AT_Y - BOARD_TOP))
-convert "$E2E_OUT/screen.ppm" "$E2E_OUT/maximized.png"
-rest=$(convert "$E2E_OUT/maximized.png" -crop "400x300+$((WIN_X + GAME_W))+$WIN_Y" +repage -format '%k' info:)
+# weston draws the pointer into its output, and under load it may still stand where the
+# maximize button was, now beside the board: parked again, it leaves within a few tries.
+for ((i = 0; i < 30; i++)); do
+	convert "$E2E_OUT/screen.ppm" "$E2E_OUT/maximized.png"
+	rest=$(convert "$E2E_OUT/maximized.png" -crop "400x300+$((WIN_X + GAME_W))+$WIN_Y" +repage \
+		-format '%k' info:)
+	[ "$rest" = 1 ] && break
+	park_pointer
+	sleep 0.1
+	import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
+done
 [ "$rest" = 1 ] || e2e_fail "beside the board the maximized window shows $rest colours (maximized.png)"
 click 1 3 0 0
 wait_shown "$E2E_OUT/x11-flagged-board.png"
