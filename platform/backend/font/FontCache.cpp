@@ -133,25 +133,24 @@ bool
 save_font_choice(const std::string& file, const FontChoice& choice,
 				 const std::vector<std::string>& inputs)
 {
-	std::string text = std::string(kHeader) + "\n";
-	text += "version " + std::to_string(FcGetVersion()) + "\n";
+	if (choice.plain.empty())
+		return false;
+	std::string text;
+	// A line break inside a value would make another line of it: such a choice is not kept.
+	auto add = [&text](const std::string& line) {
+		if (line.find('\n') != std::string::npos)
+			return false;
+		text += line + "\n";
+		return true;
+	};
+	bool ok = add(kHeader) && add("version " + std::to_string(FcGetVersion()));
 	for (const char* name : kVariables)
-		text += variable_line(name) + "\n";
-	text += "plain " + choice.plain + "\nbold " + choice.bold + "\n";
-	text += choice.synthBold ? "synth 1\n" : "synth 0\n";
-	for (const std::string& path : inputs) {
-		if (path.empty())
-			continue;
-		text += state_of(path) + "\n";
-	}
-	// A line break inside a value would make another line of it.
-	size_t lines = 0;
-	for (char c : text)
-		lines += c == '\n';
-	size_t expected = 2 + std::size(kVariables) + 3;
+		ok = ok && add(variable_line(name));
+	ok = ok && add("plain " + choice.plain) && add("bold " + choice.bold) &&
+		 add(choice.synthBold ? "synth 1" : "synth 0");
 	for (const std::string& path : inputs)
-		expected += path.empty() ? 0 : 1;
-	if (lines != expected || choice.plain.empty())
+		ok = ok && (path.empty() || add(state_of(path)));
+	if (!ok)
 		return false;
 
 	std::string temp = file + ".XXXXXX";
@@ -167,7 +166,7 @@ save_font_choice(const std::string& file, const FontChoice& choice,
 			break;
 		done += size_t(n);
 	}
-	bool ok = close(fd) == 0 && done == text.size();
+	ok = close(fd) == 0 && done == text.size();
 	if (ok && rename(temp.c_str(), file.c_str()) == 0)
 		return true;
 	unlink(temp.c_str());
