@@ -1,4 +1,4 @@
-// Where a view lies in its window and which of its pixels may be drawn (internal).
+// Where a view lies in its window, what of it may be drawn, and what covers it (internal).
 #pragma once
 
 #include "../render/Surface.h"
@@ -28,6 +28,13 @@ to_irect(BRect r)
 {
 	return {to_pixel(r.left), to_pixel(r.top), to_pixel(r.right), to_pixel(r.bottom)};
 }
+
+// What the view's window lets its views draw may have changed (the tree, a frame).
+void geometry_changed(const BView* view);
+
+// Whether the view is shown in a popup: it then lies above its window, and nothing of the
+// window clips or covers it.
+bool popped(const BView* view);
 
 // The view's rectangle in window coordinates, cut by its ancestors, and its origin.
 render::IRect view_window_rect(const BView* view, int* originX, int* originY);

@@ -1,0 +1,44 @@
+// The clip cache: where one view's drawing may land, kept until its window's geometry changes.
+#pragma once
+
+#include "DrawLayer.h"
+#include "WindowImpl.h"
+
+#include "../render/Surface.h"
+
+#include <View.h>
+#include <Window.h>
+
+#include <vector>
+
+namespace platform {
+
+// What a drawing call of one view may touch, in surface coordinates.
+struct CanvasCache {
+	uint64 generation = 0;
+	WindowImpl* impl = nullptr;
+	DrawLayer* layer = nullptr; // the window's own surface or a popup's
+	int ox = 0;                 // the view's origin
+	int oy = 0;
+	std::vector<render::IRect> clips;
+	render::IRect bounds; // all of the clips
+
+	explicit operator bool() const { return !clips.empty(); }
+
+	// The view's canvas, worked out again only when the window's geometry changed; null
+	// when the view cannot draw.
+	static const CanvasCache* of(const BView* view)
+	{
+		BWindow* window = view->Window();
+		if (window == nullptr)
+			return nullptr;
+		WindowImpl* impl = WindowImpl::of(window);
+		CanvasCache* canvas = view->fCanvas.get();
+		if (canvas != nullptr && canvas->generation == impl->geometry && canvas->impl == impl)
+			return canvas->clips.empty() ? nullptr : canvas;
+		return rebuild(view, impl);
+	}
+	static const CanvasCache* rebuild(const BView* view, WindowImpl* impl);
+};
+
+} // namespace platform

@@ -1,0 +1,260 @@
+// BView drawing: lines, rectangles, line arrays, bitmaps and text, clipped into the surface.
+#include "PictureOp.h"
+#include "ViewCanvas.h"
+#include "ViewGeometry.h"
+
+#include "../backend/Backend.h"
+#include "../backend/font/Text.h"
+
+#include <Bitmap.h>
+#include <Picture.h>
+#include <View.h>
+
+#include <algorithm>
+
+using platform::to_irect;
+using platform::to_pixel;
+namespace render = platform::render;
+
+namespace {
+
+using Canvas = platform::CanvasCache;
+
+render::pixel
+pixel_of(rgb_color c)
+{
+	return render::rgb(c.red, c.green, c.blue);
+}
+
+const render::pixel*
+palette()
+{
+	static const auto kPalette = [] {
+		static render::pixel table[256];
+		const color_map* map = system_colors();
+		for (int i = 0; i < 256; i++)
+			table[i] = pixel_of(map->color_list[i]);
+		return table;
+	}();
+	return kPalette;
+}
+
+// Runs `draw(surface, clip)` for each clip piece under the surface mutex; `touched` is
+// the bounding box of what it may change, in surface coordinates.
+template <typename Draw>
+void
+paint(const Canvas& canvas, render::IRect touched, Draw draw)
+{
+	// A call that is clipped away costs this one test.
+	if (touched.intersect(canvas.bounds).empty())
+		return;
+	bool tell;
+	{
+		std::lock_guard<std::mutex> lock(canvas.layer->surface_mutex());
+		render::IRect changed;
+		for (const render::IRect& clip : canvas.clips) {
+			render::IRect part = touched.intersect(clip);
+			if (part.empty())
+				continue;
+			draw(canvas.layer->surf(), clip);
+			changed = changed.unite(part);
+		}
+		tell = !changed.empty() && canvas.layer->add_damage_locked(changed);
+	}
+	if (tell)
+		platform::backend().window_damaged(canvas.layer);
+}
+
+render::IRect
+line_box(int x0, int y0, int x1, int y1)
+{
+	return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+} // namespace
+
+void
+BView::SetViewColor(rgb_color color)
+{
+	fViewColor = color;
+}
+
+void
+BView::SetFont(const BFont* font, uint32 mask)
+{
+	if (font == nullptr)
+		return;
+	if (mask & B_FONT_FAMILY_AND_STYLE)
+		fFont.SetBold(font->IsBold());
+	if (mask & B_FONT_SIZE)
+		fFont.SetSize(font->Size());
+}
+
+void
+BView::_Line(BPoint a, BPoint b, rgb_color color)
+{
+	if (fRecording != nullptr) {
+		platform::PictureOp op{
+			platform::PictureOp::Line, a, b, BRect(), color, nullptr, {}, BFont()};
+		_Record(op);
+		return;
+	}
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
+		return;
+	const Canvas& canvas = *found;
+	int x0 = to_pixel(a.x) + canvas.ox, y0 = to_pixel(a.y) + canvas.oy;
+	int x1 = to_pixel(b.x) + canvas.ox, y1 = to_pixel(b.y) + canvas.oy;
+	render::pixel c = pixel_of(color);
+	paint(canvas, line_box(x0, y0, x1, y1), [&](render::Surface& s, render::IRect clip) {
+		render::stroke_line(s, x0, y0, x1, y1, c, clip);
+	});
+}
+
+void
+BView::StrokeLine(BPoint start, BPoint end)
+{
+	_Line(start, end, fHighColor);
+}
+
+void
+BView::StrokeRect(BRect rect)
+{
+	_Rect(rect, false);
+}
+
+void
+BView::FillRect(BRect rect)
+{
+	_Rect(rect, true);
+}
+
+void
+BView::_Rect(BRect rect, bool fill)
+{
+	if (fRecording != nullptr) {
+		auto kind = fill ? platform::PictureOp::FillRect : platform::PictureOp::StrokeRect;
+		_Record({kind, {}, {}, rect, fHighColor, nullptr, {}, BFont()});
+		return;
+	}
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
+		return;
+	const Canvas& canvas = *found;
+	render::IRect r = to_irect(rect).offset(canvas.ox, canvas.oy);
+	render::pixel c = pixel_of(fHighColor);
+	paint(canvas, r, [&](render::Surface& s, render::IRect clip) {
+		if (fill)
+			render::fill_rect(s, r, c, clip);
+		else
+			render::stroke_rect(s, r, c, clip);
+	});
+}
+
+void
+BView::BeginLineArray(int32 count)
+{
+	fLineArray.clear();
+	fLineArray.reserve(size_t(std::max<int32>(count, 0)));
+	fInLineArray = true;
+}
+
+void
+BView::AddLine(BPoint start, BPoint end, rgb_color color)
+{
+	if (fInLineArray)
+		fLineArray.push_back({start, end, color});
+	else
+		_Line(start, end, color);
+}
+
+void
+BView::EndLineArray()
+{
+	fInLineArray = false;
+	std::vector<PendingLine> lines;
+	lines.swap(fLineArray);
+	if (fRecording != nullptr) {
+		for (const PendingLine& line : lines)
+			_Line(line.start, line.end, line.color);
+		return;
+	}
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr || lines.empty())
+		return;
+	const Canvas& canvas = *found;
+	render::IRect box;
+	for (PendingLine& line : lines) {
+		line.start.Set(float(to_pixel(line.start.x) + canvas.ox),
+					   float(to_pixel(line.start.y) + canvas.oy));
+		line.end.Set(float(to_pixel(line.end.x) + canvas.ox),
+					 float(to_pixel(line.end.y) + canvas.oy));
+		box = box.unite(
+			line_box(int(line.start.x), int(line.start.y), int(line.end.x), int(line.end.y)));
+	}
+	// One batch: the surface mutex is taken once for all the lines.
+	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
+		for (const PendingLine& line : lines) {
+			render::stroke_line(s, int(line.start.x), int(line.start.y), int(line.end.x),
+								int(line.end.y), pixel_of(line.color), clip);
+		}
+	});
+}
+
+void
+BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
+{
+	if (bitmap == nullptr)
+		return;
+	if (fRecording != nullptr) {
+		platform::PictureOp op{platform::PictureOp::Bitmap,        where, {},     BRect(), {},
+							   std::make_shared<BBitmap>(*bitmap), {},    BFont()};
+		_Record(op);
+		return;
+	}
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
+		return;
+	const Canvas& canvas = *found;
+	int w = bitmap->_Width(), h = bitmap->_Height();
+	int x = to_pixel(where.x) + canvas.ox, y = to_pixel(where.y) + canvas.oy;
+	render::IRect box{x, y, x + w - 1, y + h - 1};
+	if (box.intersect(canvas.bounds).empty())
+		return;
+	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
+		if (bitmap->ColorSpace() == B_CMAP8) {
+			render::blit_indexed(s, static_cast<const uint8_t*>(bitmap->Bits()),
+								 bitmap->BytesPerRow(), w, h, x, y, palette(), clip);
+		} else {
+			render::blit_rgb(s, static_cast<const render::pixel*>(bitmap->Bits()),
+							 bitmap->BytesPerRow() / 4, w, h, x, y, clip);
+		}
+	});
+}
+
+void
+BView::DrawString(const char* string, BPoint where)
+{
+	if (string == nullptr || string[0] == '\0')
+		return;
+	if (fRecording != nullptr) {
+		_Record(
+			{platform::PictureOp::String, where, {}, BRect(), fHighColor, nullptr, string, fFont});
+		return;
+	}
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
+		return;
+	const Canvas& canvas = *found;
+	int x = to_pixel(where.x) + canvas.ox, y = to_pixel(where.y) + canvas.oy;
+	font_height height;
+	platform::text::get_height(fFont, &height);
+	int width = int(std::ceil(platform::text::string_width(fFont, string))) + 2;
+	render::IRect box{x - 1, y - int(std::ceil(height.ascent)) - 2, x + width,
+					  y + int(std::ceil(height.descent)) + 2};
+	render::pixel c = pixel_of(fHighColor);
+	const BFont font = fFont;
+	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
+		platform::text::draw(s, font, string, x, y, c, clip);
+	});
+}
