@@ -1,5 +1,6 @@
-// Fonts: the plain and bold faces, their metrics, anti-aliased drawing on the baseline, and
-// a clear message when no font is installed.
+// Fonts: the faces found by their packaged path (a face without Latin letters never taken),
+// their metrics, anti-aliased drawing on the baseline, and a clear message when no font is
+// installed.
 #include "Pixels.h"
 
 #include "../platform/backend/font/Text.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test = platform::test;
 
@@ -97,19 +99,98 @@ TEST(ControlsFonts, DrawStringBlendsTheHighColourOntoItsBaseline)
 	test::settle();
 }
 
-TEST(ControlsFontsDeathTest, WithoutAnyFontTheProgramNamesThePackageAndRuns)
+namespace fs = std::filesystem;
+
+constexpr const char* kDebianFolder = "/usr/share/fonts/truetype/dejavu";
+// A Type 1 face with dingbats and no letters (fonts-urw-base35): what fontconfig answers
+// for "sans-serif" where no other font is installed.
+constexpr const char* kSymbolFace = "/usr/share/fonts/X11/Type1/D050000L.pfb";
+
+// Font folders under the test's output folder, removed with it.
+class FontFolders {
+public:
+	// Named by the test: a death test's child makes the same folders again.
+	FontFolders()
+		: fRoot(fs::path(FW_TEST_OUTPUT_DIR) /
+				("fonts-" +
+				 std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
+	{
+		fs::remove_all(fRoot);
+		for (const char* folder : {"both", "plain-only", "symbol", "not-a-font", "empty"})
+			fs::create_directories(fRoot / folder);
+		for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+			fs::create_symlink(fs::path(kDebianFolder) / file, fRoot / "both" / file);
+		fs::create_symlink(fs::path(kDebianFolder) / "DejaVuSans.ttf",
+						   fRoot / "plain-only" / "DejaVuSans.ttf");
+		// The symbol face under the names a packaged DejaVu would have.
+		for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+			fs::copy_file(kSymbolFace, fRoot / "symbol" / file);
+		if (FILE* f = fopen((fRoot / "not-a-font" / "DejaVuSans.ttf").c_str(), "w")) {
+			fputs("not a font\n", f);
+			fclose(f);
+		}
+	}
+	~FontFolders() { fs::remove_all(fRoot); }
+	std::string operator()(const char* folder) const { return (fRoot / folder).string(); }
+	const fs::path fRoot;
+};
+
+TEST(ControlsFonts, TheFirstPackagedFolderWithLatinFacesIsTakenElseFontconfigIsAsked)
+{
+	ASSERT_TRUE(fs::exists(fs::path(kDebianFolder) / "DejaVuSans-Bold.ttf"))
+		<< "fonts-dejavu-core (scripts/install-deps test)";
+	ASSERT_TRUE(fs::exists(kSymbolFace)) << "fonts-urw-base35 (scripts/install-deps test)";
+	FontFolders at;
+	struct Case {
+		const char* what;
+		std::vector<std::string> folders;
+		std::string plain, bold;
+	};
+	std::string debianPlain = std::string(kDebianFolder) + "/DejaVuSans.ttf";
+	std::string debianBold = std::string(kDebianFolder) + "/DejaVuSans-Bold.ttf";
+	const Case cases[] = {
+		{"the first folder that has the faces",
+		 {"/nonexistent", at("empty"), at("both"), kDebianFolder},
+		 at("both") + "/DejaVuSans.ttf",
+		 at("both") + "/DejaVuSans-Bold.ttf"},
+		{"a symbol face by DejaVu's name is passed over",
+		 {at("symbol"), at("both")},
+		 at("both") + "/DejaVuSans.ttf",
+		 at("both") + "/DejaVuSans-Bold.ttf"},
+		{"a file that is no font is passed over; without a bold face the plain one serves",
+		 {at("not-a-font"), at("plain-only"), at("both")},
+		 at("plain-only") + "/DejaVuSans.ttf",
+		 ""},
+		{"no packaged folder: fontconfig's DejaVu Sans", {at("empty")}, debianPlain, debianBold},
+	};
+	for (const Case& c : cases) {
+		platform::text::Faces faces = platform::text::find_faces(c.folders);
+		EXPECT_EQ(fs::canonical(faces.plain), fs::canonical(c.plain)) << c.what;
+		if (c.bold.empty())
+			EXPECT_EQ(faces.bold, "") << c.what;
+		else
+			EXPECT_EQ(fs::canonical(faces.bold), fs::canonical(c.bold)) << c.what;
+		EXPECT_EQ(faces.family, "DejaVu Sans") << c.what;
+	}
+}
+
+TEST(ControlsFontsDeathTest, WithOnlyASymbolFontTheProgramNamesThePackageAndRuns)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	std::filesystem::create_directories(FW_TEST_OUTPUT_DIR);
-	std::string config = std::string(FW_TEST_OUTPUT_DIR) + "/no-fonts.conf";
+	FontFolders at;
+	// fontconfig sees the symbol face alone.
+	std::string config = (at.fRoot / "symbol.conf").string();
 	if (FILE* f = fopen(config.c_str(), "w")) {
-		fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+		fprintf(f,
+				"<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir>"
+				"<cachedir>%s</cachedir></fontconfig>\n",
+				at("symbol").c_str(), (at.fRoot / "fc-cache").c_str());
 		fclose(f);
 	}
 	EXPECT_EXIT(
 		{
 			setenv("FONTCONFIG_FILE", config.c_str(), 1);
-			setenv("FONTCONFIG_PATH", FW_TEST_OUTPUT_DIR, 1);
+			platform::text::set_font_folders({at("symbol"), at("empty")});
 			test::use_virtual_clock();
 			BApplication app("application/x-vnd.fieldwarden-test");
 			auto* window = new BWindow(BRect(0, 0, 99, 39), "Text", B_TITLED_WINDOW, 0);

@@ -1,7 +1,6 @@
-// Text for both backends: DejaVu Sans through fontconfig and SDL2_ttf, blended by coverage.
+// Text for both backends: DejaVu Sans by its packaged path (fontconfig where it is elsewhere)
+// drawn by SDL2_ttf, blended by coverage.
 #include "Text.h"
-
-#include "FontCache.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -41,15 +40,42 @@ bool gLooked = false;
 std::string& gPlainFile = *new std::string;
 std::string& gBoldFile = *new std::string;
 bool gSynthBold = false; // no bold file: SDL_ttf emboldens the plain one
-std::string& gCacheFile = *new std::string;
-bool gFontconfigStarted = false;
 // Open for the whole run (never destroyed: window threads may still draw at exit).
 auto& gFonts = *new std::map<std::pair<bool, int>, TTF_Font*>;
 auto& gMasks = *new std::unordered_map<std::string, std::shared_ptr<const Mask>>;
 constexpr size_t kMaxMasks = 2048;
 
+// Where distributions install DejaVu Sans: Debian and Ubuntu, Fedora, Arch, openSUSE,
+// Alpine and Gentoo. Opening a file by its packaged path spares every start fontconfig's
+// configuration and caches (5 ms warm, 35 ms on a first run).
+std::vector<std::string>& gFolders =
+	*new std::vector<std::string>{"/usr/share/fonts/truetype/dejavu",
+								  "/usr/share/fonts/dejavu-sans-fonts",
+								  "/usr/share/fonts/TTF",
+								  "/usr/share/fonts/truetype",
+								  "/usr/share/fonts/dejavu",
+								  "/usr/local/share/fonts/dejavu"};
+
+// SDL_ttf must have started. A face is usable when it opens and draws every Latin letter
+// and digit: a symbol font answers fontconfig's "sans-serif" where nothing else is
+// installed, and would show dingbats for every label.
+bool
+has_latin_letters(const std::string& file)
+{
+	TTF_Font* ttf = TTF_OpenFont(file.c_str(), 12);
+	if (ttf == nullptr)
+		return false;
+	bool all = true;
+	for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+		 *c != '\0' && all; c++)
+		all = TTF_GlyphIsProvided32(ttf, Uint32(uchar(*c))) != 0;
+	TTF_CloseFont(ttf);
+	return all;
+}
+
 // The file fontconfig gives for `family` at `weight`; empty unless its family is `family`
-// (fontconfig always answers with some font). With a null family, any sans-serif.
+// (fontconfig always answers with some font). With a null family, any sans-serif for
+// English.
 std::string
 match_file(const char* family, int weight, std::string* foundFamily)
 {
@@ -58,6 +84,7 @@ match_file(const char* family, int weight, std::string* foundFamily)
 					   reinterpret_cast<const FcChar8*>(family != nullptr ? family : "sans-serif"));
 	FcPatternAddInteger(pattern, FC_WEIGHT, weight);
 	FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+	FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("en"));
 	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
 	FcDefaultSubstitute(pattern);
 	FcResult result = FcResultNoMatch;
@@ -80,9 +107,7 @@ match_file(const char* family, int weight, std::string* foundFamily)
 		if (sameFamily && weightOk &&
 			FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
 			file = reinterpret_cast<const char*>(path);
-			if (FILE* f = fopen(file.c_str(), "rb"))
-				fclose(f);
-			else
+			if (!has_latin_letters(file))
 				file.clear();
 		}
 		FcPatternDestroy(match);
@@ -90,70 +115,54 @@ match_file(const char* family, int weight, std::string* foundFamily)
 	return file;
 }
 
-// With gMutex held: the faces as fontconfig finds them now, kept in gCacheFile when they are
-// the intended family's.
-void
-look_up_with_fontconfig()
+// The faces as fontconfig finds them: DejaVu Sans, else any
+// sans-serif with Latin letters.
+Faces
+faces_from_fontconfig()
 {
-	gFontconfigStarted = FcInit();
-	if (!gFontconfigStarted) {
-		fprintf(stderr,
-				"fieldwarden: fontconfig could not start; no text will be shown. "
-				"Install the package %s.\n",
-				kPackage);
-		return;
+	Faces faces;
+	if (!FcInit())
+		return faces;
+	faces.plain = match_file(kFamily, FC_WEIGHT_REGULAR, nullptr);
+	faces.bold = match_file(kFamily, FC_WEIGHT_BOLD, nullptr);
+	faces.family = kFamily;
+	if (faces.plain.empty()) {
+		faces.plain = match_file(nullptr, FC_WEIGHT_REGULAR, &faces.family);
+		faces.bold = match_file(nullptr, FC_WEIGHT_BOLD, nullptr);
 	}
-	gPlainFile = match_file(kFamily, FC_WEIGHT_REGULAR, nullptr);
-	gBoldFile = match_file(kFamily, FC_WEIGHT_BOLD, nullptr);
-	bool intended = !gPlainFile.empty();
-	if (gPlainFile.empty()) {
-		std::string other;
-		gPlainFile = match_file(nullptr, FC_WEIGHT_REGULAR, &other);
-		gBoldFile = match_file(nullptr, FC_WEIGHT_BOLD, nullptr);
-		if (gPlainFile.empty()) {
-			fprintf(stderr,
-					"fieldwarden: no font found, so no text will be shown. "
-					"Install the package %s (the font \"%s\").\n",
-					kPackage, kFamily);
-		} else {
-			fprintf(stderr,
-					"fieldwarden: the font \"%s\" was not found; using \"%s\". "
-					"Install the package %s for the intended look.\n",
-					kFamily, other.c_str(), kPackage);
-		}
-	}
-	if (gBoldFile.empty()) {
-		gBoldFile = gPlainFile;
-		gSynthBold = true;
-	}
-	// Another family's faces are looked up at every start, so that the message above is.
-	if (intended && !gCacheFile.empty()) {
-		FontChoice choice{gPlainFile, gBoldFile, gSynthBold};
-		save_font_choice(gCacheFile, choice, fontconfig_inputs(choice));
-	}
+	if (faces.plain.empty())
+		faces.bold.clear();
+	return faces;
 }
 
-// With gMutex held. Finds the faces once and starts SDL_ttf; tells once when none is there.
+// With gMutex held. Finds the faces once and starts SDL_ttf; tells once when the intended
+// family or any font is missing.
 void
 look_up_fonts()
 {
 	if (gLooked)
 		return;
 	gLooked = true;
-	FontChoice kept;
-	if (!gCacheFile.empty() && load_font_choice(gCacheFile, &kept)) {
-		gPlainFile = kept.plain;
-		gBoldFile = kept.bold;
-		gSynthBold = kept.synthBold;
-	} else {
-		look_up_with_fontconfig();
-	}
-	if (!gPlainFile.empty() && !TTF_WasInit() && TTF_Init() != 0) {
+	if (!TTF_WasInit() && TTF_Init() != 0) {
 		fprintf(stderr, "fieldwarden: SDL_ttf could not start (%s); no text will be shown.\n",
 				TTF_GetError());
-		gPlainFile.clear();
-		gBoldFile.clear();
+		return;
 	}
+	Faces faces = find_faces(gFolders);
+	if (faces.plain.empty()) {
+		fprintf(stderr,
+				"fieldwarden: no font found, so no text will be shown. "
+				"Install the package %s (the font \"%s\").\n",
+				kPackage, kFamily);
+	} else if (faces.family != kFamily) {
+		fprintf(stderr,
+				"fieldwarden: the font \"%s\" was not found; using \"%s\". "
+				"Install the package %s for the intended look.\n",
+				kFamily, faces.family.c_str(), kPackage);
+	}
+	gPlainFile = faces.plain;
+	gBoldFile = faces.bold.empty() ? faces.plain : faces.bold;
+	gSynthBold = faces.bold.empty();
 }
 
 int
@@ -249,14 +258,40 @@ mask_for(const BFont& font, const char* utf8)
 
 } // namespace
 
+Faces
+find_faces(const std::vector<std::string>& folders)
+{
+	Faces faces;
+	if (!TTF_WasInit() && TTF_Init() != 0)
+		return faces;
+	faces.family = kFamily;
+	for (const std::string& folder : folders) {
+		std::string plain = folder + "/DejaVuSans.ttf";
+		if (!has_latin_letters(plain))
+			continue;
+		faces.plain = plain;
+		std::string bold = folder + "/DejaVuSans-Bold.ttf";
+		if (has_latin_letters(bold))
+			faces.bold = bold;
+		return faces;
+	}
+	return faces_from_fontconfig();
+}
+
 void
-start_lookup(const std::string& cacheFile)
+set_font_folders(std::vector<std::string> folders)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	gFolders = std::move(folders);
+}
+
+void
+start_lookup()
 {
 	{
 		std::lock_guard<std::mutex> lock(gMutex);
 		if (gLooked)
 			return;
-		gCacheFile = cacheFile;
 	}
 	// fontconfig reads numbers by the locale's decimal point, and SDL_Init sets the
 	// process's locale for a moment while the look-up runs: the thread reads with its own
@@ -288,10 +323,11 @@ finish_lookup()
 {
 	std::lock_guard<std::mutex> lock(gMutex);
 	look_up_fonts();
-	// Faces kept from the last run leave fontconfig unstarted, and pango (libdecor's titles)
-	// starts it on a thread of its own while this thread goes on to use it.
-	if (!gFontconfigStarted)
-		gFontconfigStarted = FcInit();
+	// Faces opened by their packaged path leave fontconfig unstarted, and pango (libdecor's
+	// titles) starts it on a thread of its own while this thread goes on to use it, ordered
+	// only by glib's own locks, which ThreadSanitizer does not see. Started here, it is
+	// loaded once before either; pango would load it before the first title anyway.
+	FcInit();
 }
 
 std::mutex&

@@ -1,4 +1,4 @@
-// Text drawing and metrics with SDL2_ttf and fonts found by fontconfig, for both backends.
+// Text drawing and metrics with SDL2_ttf and DejaVu Sans, for both backends.
 #pragma once
 
 #include "../../render/Surface.h"
@@ -7,15 +7,31 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform::text {
 
-// Starts finding the faces (fontconfig's configuration, the two matches, SDL_ttf) on a thread
-// of its own, so that the work overlaps the display's start; the first call that needs a
-// font waits for it. Without this call that first call does the work itself. With a
-// `cacheFile`, the choice kept there is taken while nothing it was made from has changed
-// (FontCache.h), and a new choice is kept there.
-void start_lookup(const std::string& cacheFile = {});
+// The files of the two faces. `family` is the family they belong to; empty files when no
+// usable face was found.
+struct Faces {
+	std::string plain;
+	std::string bold; // empty: no bold face, the plain one is emboldened
+	std::string family;
+};
+
+// Starts SDL_ttf where it has not started. DejaVu Sans (DejaVuSans.ttf, DejaVuSans-Bold.ttf) from
+// the first of `folders` that holds its plain face; where none does, fontconfig's DejaVu Sans, else
+// its sans-serif. A face that lacks a Latin letter or digit is never taken.
+Faces find_faces(const std::vector<std::string>& folders);
+
+// Replaces the packaged folders that the look-up searches before it asks fontconfig (the
+// distributions' usual places); takes effect before the first look-up.
+void set_font_folders(std::vector<std::string> folders);
+
+// Starts finding the faces (and SDL_ttf) on a thread of its own, so that the work overlaps
+// the display's start; the first call that needs a font waits for it. Without this call
+// that first call does the work itself.
+void start_lookup();
 // Returns once the faces are found (finding them here if no look-up has begun) and
 // fontconfig has started: before another part of the process uses fontconfig itself
 // (libdecor's titles on Wayland).

@@ -66,10 +66,8 @@ SdlBackend::init()
 {
 	fMainThread = std::this_thread::get_id();
 	prepare_start_environment();
-	// The faces are found while SDL starts the display; the last run's choice serves where
-	// nothing it was made from has changed.
-	std::string cache = cache_folder();
-	text::start_lookup(cache.empty() ? cache : cache + "/fonts");
+	// The faces are found while SDL starts the display.
+	text::start_lookup();
 
 	// The plain shared-memory framebuffer: with OpenGL presenting, SDL re-creates the X
 	// window and a large window costs four times the memory.
