@@ -1,11 +1,10 @@
 // BPath and find_directory over the XDG base directories.
+#include <Files.h>
 #include <FindDirectory.h>
 #include <Path.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 status_t
 BPath::SetTo(const char* path)
@@ -46,20 +45,6 @@ BPath::Leaf() const
 	return fPath.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
-static bool
-make_directories(const std::string& path)
-{
-	for (std::string::size_type i = 1; i <= path.size(); i++) {
-		if (i == path.size() || path[i] == '/') {
-			std::string part = path.substr(0, i);
-			if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-				return false;
-		}
-	}
-	struct stat st;
-	return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 status_t
 find_directory(directory_which which, BPath* path, bool create, BVolume* /*volume*/)
 {
@@ -89,7 +74,7 @@ find_directory(directory_which which, BPath* path, bool create, BVolume* /*volum
 	}
 	while (dir.size() > 1 && dir.back() == '/')
 		dir.pop_back();
-	if (create && !make_directories(dir))
+	if (create && !platform::files::make_folders(dir))
 		return B_ERROR;
 	return path->SetTo(dir.c_str());
 }

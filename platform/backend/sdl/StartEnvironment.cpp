@@ -5,7 +5,8 @@
 // where libdbus forks dbus-launch when no bus is known.
 #include "StartEnvironment.h"
 
-#include <cerrno>
+#include <Files.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -99,16 +100,12 @@ cache_folder()
 	const char* home = getenv("HOME");
 	if (xdgCache != nullptr && xdgCache[0] == '/')
 		cache = xdgCache;
-	else if (home != nullptr && home[0] == '/')
+	else if (home != nullptr && home[0] == '/' && is_folder(home))
 		cache = std::string(home) + "/.cache";
 	else
 		return {};
-	if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
-		return {};
 	std::string folder = cache + "/fieldwarden";
-	if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-		return {};
-	return is_folder(folder) ? folder : std::string();
+	return platform::files::make_folders(folder) ? folder : std::string();
 }
 
 void
