@@ -25,6 +25,14 @@ constexpr unsigned char kStop = 0;
 int gPipe[2] = {-1, -1};
 bool gCaught[NSIG] = {};
 
+// Once the program is ending, a signal only hurries the save of the best times: it stops
+// waiting for the settings folder's lock.
+void
+on_late_signal(int)
+{
+	HighScores::StopWaiting();
+}
+
 void
 on_signal(int number)
 {
@@ -67,8 +75,13 @@ QuitSignals::~QuitSignals()
 		std::lock_guard<std::mutex> lock(fMutex);
 		fStopping = true;
 		for (int number : kSignals) {
-			if (gCaught[number])
-				signal(number, SIG_IGN);
+			if (!gCaught[number])
+				continue;
+			struct sigaction action = {};
+			action.sa_handler = on_late_signal;
+			sigemptyset(&action.sa_mask);
+			action.sa_flags = SA_RESTART;
+			sigaction(number, &action, nullptr);
 		}
 	}
 	unsigned char byte = kStop;

@@ -10,8 +10,8 @@ public:
 	// Catches the three signals for the application object, which must exist; a signal
 	// that the program was started with ignored (nohup, a background job) stays ignored.
 	QuitSignals();
-	// From here on the signals are ignored: the program is ending, and the best times are
-	// written at its exit.
+	// From here on the signals only hurry the program's end: the best times are written at
+	// its exit, and a signal then ends the save's wait for the settings folder's lock.
 	~QuitSignals();
 
 	QuitSignals(const QuitSignals&) = delete;

@@ -12,11 +12,13 @@ namespace {
 
 std::string gDirectory;
 std::string gFile;
+std::string gKept;
 
 void
 remove_directory()
 {
 	unlink(gFile.c_str());
+	unlink(gKept.c_str());
 	rmdir(gDirectory.c_str());
 }
 
@@ -48,6 +50,7 @@ LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 	setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
 	gDirectory = pattern;
 	gFile = pattern + "/FieldWardenScores";
+	gKept = gFile + ".unreadable";
 	atexit(remove_directory);
 	return 0;
 }
@@ -71,6 +74,21 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			check(table.BestTime(level) == expected[level - 1], "loaded value differs");
 		char text[HighScores::kTimeTextSize];
 		HighScores::FormatTime(table.BestTime(1), text);
+	}
+
+	// A file of another kind is kept beside the new one, byte for byte.
+	bool foreign = size >= 1 && data[0] != 1;
+	file = fopen(gKept.c_str(), "rb");
+	check((file != nullptr) == foreign, "an unreadable file was not kept, or a readable one was");
+	if (file != nullptr) {
+		std::string kept;
+		char buffer[4096];
+		size_t n;
+		while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+			kept.append(buffer, n);
+		fclose(file);
+		check(kept == std::string(reinterpret_cast<const char*>(data), size), "kept file differs");
+		unlink(gKept.c_str());
 	}
 
 	uint8_t saved[32];

@@ -2,7 +2,6 @@
 #include "HighScores.h"
 
 #include "HSWindow.h"
-#include "SettingsFile.h"
 
 #include <FindDirectory.h>
 #include <StringView.h>
@@ -35,16 +34,19 @@ update_open_window(Update update)
 
 } // namespace
 
-HighScores::HighScores()
-	: fBeginner(kNoTime), fIntermediate(kNoTime), fExpert(kNoTime), fBeginnerView(nullptr),
-	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(true), fCleared(false)
+HighScores::HighScores() : HighScores(LoadLater{})
 {
-	_Load();
+	Load();
 }
 
-HighScores::HighScores(NoFile)
+HighScores::HighScores(NoFile) : HighScores(LoadLater{})
+{
+	fKeepsFile = false;
+}
+
+HighScores::HighScores(LoadLater)
 	: fBeginner(kNoTime), fIntermediate(kNoTime), fExpert(kNoTime), fBeginnerView(nullptr),
-	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(false), fCleared(false)
+	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(true), fLoaded(false)
 {
 }
 
@@ -57,6 +59,15 @@ void
 HighScores::Save()
 {
 	_Save();
+}
+
+void
+HighScores::Load()
+{
+	if (!fKeepsFile || fLoaded)
+		return;
+	fLoaded = true;
+	_Load();
 }
 
 void
@@ -79,7 +90,9 @@ HighScores::_Load()
 		printf("ERROR:  Scores file is not readable.\n");
 		break;
 	case SettingsFile::READ_CUT_SHORT:
-		// The values before the cut hold what was read; the others keep their default.
+	case SettingsFile::READ_ERROR:
+		// The values before the cut hold what was read; the others keep their default. A
+		// file the system cannot read is the save's to look at again.
 		printf("Error reading scores file.\n");
 		break;
 	case SettingsFile::READ_WHOLE:
@@ -95,15 +108,17 @@ void
 HighScores::_Save()
 {
 	// Without a settings directory there is nothing to write to; the load said so.
-	if (!fKeepsFile || fPath.Path() == nullptr)
+	if (!fKeepsFile || !fLoaded || fPath.Path() == nullptr)
 		return;
-	// Unless this run cleared the table, a better time another instance saved meanwhile
-	// is kept.
-	SettingsFile::Times times = {fBeginner, fIntermediate, fExpert};
-	if (!SettingsFile::Write(fPath.Path(), times, !fCleared)) {
+	SettingsFile::SaveResult result = SettingsFile::Save(fPath.Path(), fChanges);
+	if (result.lockHeld)
+		printf("Settings folder is locked by another process; saved \"%s\" without the lock.\n",
+			   fPath.Path());
+	if (!result.keptAs.empty())
+		printf("Unreadable scores file kept as \"%s\"\n", result.keptAs.c_str());
+	if (!result.written)
 		printf("ERROR:  Can't write settings file \"%s\"\n", fPath.Path());
-		fflush(stdout);
-	}
+	fflush(stdout);
 	fPath.Unset();
 }
 
@@ -158,6 +173,7 @@ HighScores::RecordTime(int32 level, int32 seconds)
 	if (best == nullptr || !(seconds < *best))
 		return;
 	*best = seconds;
+	fChanges.records[level - 1] = seconds;
 
 	char text[kTimeTextSize];
 	FormatTime(seconds, text);
@@ -172,7 +188,11 @@ HighScores::Clear()
 	fExpert = kNoTime;
 	fIntermediate = kNoTime;
 	fBeginner = kNoTime;
-	fCleared = true;
+	// What the file holds now is what the clear covers; the save clears it then.
+	fChanges = SettingsFile::Changes();
+	fChanges.cleared = true;
+	if (fKeepsFile && fPath.Path() != nullptr)
+		SettingsFile::NoteClear(fPath.Path(), fChanges);
 
 	char text[kTimeTextSize];
 	FormatTime(kNoTime, text);

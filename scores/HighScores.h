@@ -1,6 +1,8 @@
 // HighScores: the best time of each standard level, kept between runs in the settings file.
 #pragma once
 
+#include "SettingsFile.h"
+
 #include <Path.h>
 #include <SupportDefs.h>
 
@@ -15,15 +17,25 @@ public:
 	// A table that neither reads nor writes a file (the test programs' process-wide one).
 	struct NoFile {};
 	explicit HighScores(NoFile);
-	// Saves the settings file, unless Save() did.
+	// A table that reads its file only when Load() is called: the program's, so that a run
+	// that only answers its command line never touches the file.
+	struct LoadLater {};
+	explicit HighScores(LoadLater);
+	// Saves the settings file, unless Save() did or the file was never loaded.
 	~HighScores();
 
 	HighScores(const HighScores&) = delete;
 	HighScores& operator=(const HighScores&) = delete;
 
+	// Loads the settings file, for a table made with LoadLater; once only.
+	void Load();
 	// Writes the settings file now, for a process that ends without its normal exit.
 	// Once only: later calls and the destructor write nothing.
 	void Save();
+
+	// Ends the save's wait for the settings folder's lock at once (another process may hold
+	// it for ever); safe in a signal handler.
+	static void StopWaiting() { SettingsFile::StopWaiting(); }
 
 	void RecordTime(int32 level, int32 seconds);
 	void Clear();
@@ -52,8 +64,9 @@ private:
 	BStringView* fExpertView;
 	BPath fPath;
 	bool fKeepsFile;
-	// Set by Clear: the save then writes this run's times as they are.
-	bool fCleared;
+	bool fLoaded;
+	// What this run changed: the save writes only that over what the file then holds.
+	SettingsFile::Changes fChanges;
 };
 
 // The program's one table: loaded before main, saved after it returns.

@@ -1,62 +1,43 @@
-// SettingsFile: reading the best-times file, and saving it beside itself, under a lock, with
-// its links, its mode and any better time another instance wrote.
+// SettingsFile: reading the best-times file, and saving a run's changes over what it holds,
+// beside itself, under a lock, with its links, its mode and any better time another instance
+// wrote.
 #include "SettingsFile.h"
 
+#include <Files.h>
+#include <OS.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using platform::files::File;
 
 namespace {
 
 const int kFormatVersion = 1;
+const int32 kNoTime = 999;
 // The version byte and three little-endian int32 values, without padding.
 const size_t kFileSize = 13;
 // Links followed towards the file before it counts as a loop, as the kernel counts them.
 const int kMaxLinks = 40;
-// mkstemp's six letters after the file's name and a dot.
-const char* const kTemporarySuffix = ".XXXXXX";
+// The letters mkstemp puts after the file's name and a dot.
 const size_t kTemporaryLetters = 6;
+// A file up to this size is kept in memory while it is replaced, to be written back if an
+// in-place write fails half way; the file is 13 bytes.
+const off_t kKeptSize = 65536;
+// Names tried beside the file for setting an unreadable one aside.
+const int kSetAsideNames = 100;
 
-class Descriptor {
-public:
-	explicit Descriptor(int fd = -1) : fFd(fd) {}
-	~Descriptor()
-	{
-		if (fFd >= 0)
-			close(fFd);
-	}
-	Descriptor(const Descriptor&) = delete;
-	Descriptor& operator=(const Descriptor&) = delete;
-
-	int Get() const { return fFd; }
-	bool IsValid() const { return fFd >= 0; }
-	void Reset(int fd)
-	{
-		if (fFd >= 0)
-			close(fFd);
-		fFd = fd;
-	}
-	// Closes now, giving close()'s answer: a write can fail as late as that.
-	bool Close()
-	{
-		int fd = fFd;
-		fFd = -1;
-		return close(fd) == 0;
-	}
-
-private:
-	int fFd;
-};
+std::atomic<bool> gStopWaiting{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void
 encode_int32(int32 value, uint8* bytes)
@@ -75,21 +56,10 @@ decode_int32(const uint8* bytes)
 	return int32(bits);
 }
 
-// The first bytes of the file, up to the thirteenth; a read error ends them like the end of
-// the file does.
+// The times in the first bytes of a file, up to the thirteenth.
 SettingsFile::read_status
-read_times(int fd, SettingsFile::Times& times)
+parse_times(const uint8* data, size_t size, SettingsFile::Times& times)
 {
-	uint8 data[kFileSize];
-	size_t size = 0;
-	while (size < kFileSize) {
-		ssize_t n = pread(fd, data + size, kFileSize - size, off_t(size));
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n <= 0)
-			break;
-		size += size_t(n);
-	}
 	if (size < 1 || data[0] != kFormatVersion)
 		return SettingsFile::READ_BAD_VERSION;
 	for (int level = 0; level < SettingsFile::kLevels; level++) {
@@ -101,18 +71,15 @@ read_times(int fd, SettingsFile::Times& times)
 	return SettingsFile::READ_WHOLE;
 }
 
+// The whole file up to kKeptSize bytes, or false on a read error.
 bool
-write_all(int fd, const uint8* data, size_t size)
+read_contents(File& file, off_t size, std::string* contents)
 {
-	size_t done = 0;
-	while (done < size) {
-		ssize_t n = pwrite(fd, data + done, size - done, off_t(done));
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n <= 0)
-			return false;
-		done += size_t(n);
-	}
+	contents->assign(size_t(std::clamp<off_t>(size, kFileSize, kKeptSize)), '\0');
+	ssize_t got = file.read_at(contents->data(), contents->size(), 0);
+	if (got < 0)
+		return false;
+	contents->resize(size_t(got));
 	return true;
 }
 
@@ -137,39 +104,44 @@ follow_links(const std::string& path, std::string* target)
 	return false;
 }
 
-// Makes the missing folders of `directory`, each readable by its owner alone: they are the
-// user's settings folders.
-bool
-make_directories(const fs::path& directory)
+enum class Lock { Taken, Held, Unavailable };
+
+// Two instances save one after the other, so each reads what the other wrote. Another
+// process may hold the lock for ever (`flock FOLDER sleep ...`): after kLockWait, or at once
+// after a signal that asks the program to end, the save goes on without it.
+Lock
+lock_folder(File& folder)
 {
-	struct stat st;
-	if (stat(directory.c_str(), &st) == 0)
-		return S_ISDIR(st.st_mode);
-	if (errno != ENOENT)
-		return false;
-	fs::path parent = directory.parent_path();
-	if (!parent.empty() && parent != directory && !make_directories(parent))
-		return false;
-	return mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
+	bigtime_t deadline = system_time() + SettingsFile::kLockWait;
+	for (;;) {
+		if (folder.try_lock())
+			return Lock::Taken;
+		// A file system without locks has no other holder to wait for.
+		if (errno != EWOULDBLOCK)
+			return Lock::Unavailable;
+		if (gStopWaiting.load() || system_time() >= deadline)
+			return Lock::Held;
+		snooze(SettingsFile::kLockPoll);
+	}
 }
 
 // A save killed between making its temporary file and renaming it leaves the file behind.
 // Called with the folder locked, so no running save's file is among them. Only the small
 // regular files of this user that bear the name mkstemp gave are removed.
 void
-remove_stale_temporaries(int directory, const std::string& leaf)
+remove_stale_temporaries(const File& folder, const std::string& leaf)
 {
-	int fd = dup(directory);
+	int fd = dup(folder.fd());
 	if (fd < 0)
 		return;
-	DIR* folder = fdopendir(fd);
-	if (folder == nullptr) {
+	DIR* entries = fdopendir(fd);
+	if (entries == nullptr) {
 		close(fd);
 		return;
 	}
-	rewinddir(folder);
+	rewinddir(entries);
 	std::string prefix = leaf + ".";
-	while (dirent* entry = readdir(folder)) {
+	while (dirent* entry = readdir(entries)) {
 		std::string name = entry->d_name;
 		if (name.size() != prefix.size() + kTemporaryLetters ||
 			name.compare(0, prefix.size(), prefix) != 0)
@@ -178,40 +150,60 @@ remove_stale_temporaries(int directory, const std::string& leaf)
 						 [](char c) { return isalnum(uchar(c)) != 0; }))
 			continue;
 		struct stat st;
-		if (fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+		if (fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
 			S_ISREG(st.st_mode) && st.st_uid == geteuid() && size_t(st.st_size) <= kFileSize)
-			unlinkat(directory, name.c_str(), 0);
+			unlinkat(folder.fd(), name.c_str(), 0);
 	}
-	closedir(folder);
+	closedir(entries);
 }
 
-// Writes a temporary file beside `target` and renames it over the old one only once every
-// byte is on disk: a crash, a full disk or a failed write leaves the old file as it was.
-// Gives -1 when no temporary file could be made there, else whether the file was replaced.
-int
-replace_through_temporary(const std::string& target, const uint8* data, mode_t mode, int directory)
-{
-	std::string temporary = target + kTemporarySuffix;
-	Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-	if (!file.IsValid())
-		return -1;
-	bool written = write_all(file.Get(), data, kFileSize) && fchmod(file.Get(), mode) == 0 &&
-				   fsync(file.Get()) == 0;
-	written = file.Close() && written;
-	if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
-		unlink(temporary.c_str());
-		return 0;
-	}
-	if (directory >= 0)
-		fsync(directory);
-	return 1;
-}
-
-// Overwrites the file where it is, as a plain write would: its links and inode stay.
+// Copies the open file to `name`, a new file; for a file system that refuses the rename.
 bool
-write_in_place(int fd, const uint8* data)
+copy_to(File& file, const std::string& name, mode_t mode)
 {
-	return write_all(fd, data, kFileSize) && ftruncate(fd, off_t(kFileSize)) == 0 && fsync(fd) == 0;
+	File copy = File::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+	if (!copy.valid())
+		return false;
+	char buffer[65536];
+	bool copied = true;
+	for (off_t offset = 0;;) {
+		ssize_t got = file.read_at(buffer, sizeof(buffer), offset);
+		if (got <= 0) {
+			copied = got == 0;
+			break;
+		}
+		if (!copy.write_at(buffer, size_t(got), offset)) {
+			copied = false;
+			break;
+		}
+		offset += got;
+	}
+	copied = copied && copy.chmod(mode) && copy.sync();
+	copied = copy.close() && copied;
+	if (!copied)
+		unlink(name.c_str());
+	return copied;
+}
+
+// Keeps a file that holds no times this version reads (another program's, a newer
+// version's, or one the disk cannot read) under a new name beside it. Gives that name, or ""
+// when it could not be kept, and then the file must stay.
+std::string
+set_aside(const std::string& target, File& file, mode_t mode, bool* renamed)
+{
+	for (int n = 1; n <= kSetAsideNames; n++) {
+		std::string name = target + ".unreadable";
+		if (n > 1)
+			name += "-" + std::to_string(n);
+		struct stat st;
+		if (lstat(name.c_str(), &st) == 0 || errno != ENOENT)
+			continue;
+		*renamed = platform::files::rename_file(target, name);
+		if (*renamed || copy_to(file, name, mode))
+			return name;
+		return "";
+	}
+	return "";
 }
 
 } // namespace
@@ -221,76 +213,129 @@ SettingsFile::Read(const char* path, Times& times)
 {
 	// Only a regular file: a directory or a device in its place counts as a file that
 	// cannot be opened, and a FIFO does not block the start.
-	Descriptor file(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+	File file = File::open(path, O_RDONLY | O_NONBLOCK);
 	struct stat st;
-	if (!file.IsValid() || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+	if (!file.valid() || fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode))
 		return READ_CANT_OPEN;
-	return read_times(file.Get(), times);
+	uint8 data[kFileSize];
+	ssize_t size = file.read_at(data, kFileSize, 0);
+	if (size < 0)
+		return READ_ERROR;
+	return parse_times(data, size_t(size), times);
 }
 
-bool
-SettingsFile::Write(const char* path, const Times& times, bool keepBetter)
+void
+SettingsFile::NoteClear(const char* path, Changes& changes)
 {
+	changes = Changes();
+	changes.cleared = true;
+	Times times = {kNoTime, kNoTime, kNoTime};
+	struct stat st;
+	bool missing = lstat(path, &st) != 0 && errno == ENOENT;
+	read_status status = missing ? READ_CANT_OPEN : Read(path, times);
+	if (missing || status == READ_WHOLE || status == READ_CUT_SHORT)
+		std::copy(std::begin(times), std::end(times), changes.clearedAbove);
+}
+
+void
+SettingsFile::StopWaiting(bool stop)
+{
+	gStopWaiting.store(stop);
+}
+
+SettingsFile::SaveResult
+SettingsFile::Save(const char* path, const Changes& changes)
+{
+	SaveResult result;
 	std::string target;
 	if (!follow_links(path, &target))
-		return false;
-	fs::path folder = fs::path(target).parent_path();
-	if (folder.empty())
-		folder = ".";
-	if (!make_directories(folder))
-		return false;
+		return result;
+	std::string folderPath = fs::path(target).parent_path().string();
+	if (folderPath.empty())
+		folderPath = ".";
+	if (!platform::files::make_folders(folderPath))
+		return result;
 
-	// Two instances save one after the other, so each reads what the other wrote; and
-	// while the folder is locked, no temporary file there belongs to a running save.
-	Descriptor directory(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-	if (directory.IsValid()) {
-		int locked;
-		do
-			locked = flock(directory.Get(), LOCK_EX);
-		while (locked != 0 && errno == EINTR);
-		if (locked == 0)
-			remove_stale_temporaries(directory.Get(), fs::path(target).filename().string());
+	File folder = File::open(folderPath, O_RDONLY | O_DIRECTORY);
+	if (folder.valid()) {
+		Lock lock = lock_folder(folder);
+		result.lockHeld = lock == Lock::Held;
+		// While the folder is locked, no temporary file there belongs to a running save.
+		if (lock == Lock::Taken)
+			remove_stale_temporaries(folder, fs::path(target).filename().string());
 	}
 
-	Times best = {times[0], times[1], times[2]};
-	Descriptor file;
+	Times present = {kNoTime, kNoTime, kNoTime};
+	File file;
+	std::string contents;
+	bool writable = true;
 	struct stat st;
 	bool exists = lstat(target.c_str(), &st) == 0;
 	if (!exists && errno != ENOENT)
-		return false;
+		return result;
+	mode_t mode = exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0600;
 	if (exists && S_ISREG(st.st_mode)) {
-		// A file that cannot be both read and written keeps its times: they could not be
-		// loaded or merged, and the user may have made it read-only on purpose.
-		file.Reset(open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-		if (!file.IsValid() || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-			return false;
-		if (keepBetter) {
-			Times present = {times[0], times[1], times[2]};
-			read_times(file.Get(), present);
-			for (int level = 0; level < kLevels; level++)
-				best[level] = std::min(best[level], present[level]);
+		file = File::open(target, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+		// A file that cannot be written keeps its times (the user may have made it read-only
+		// on purpose); it is only read, for a save that changes nothing.
+		if (!file.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+			writable = false;
+			file = File::open(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+		}
+		if (!file.valid() || fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+			return result;
+		bool readable = read_contents(file, st.st_size, &contents);
+		read_status status = READ_ERROR;
+		if (readable)
+			status = parse_times(reinterpret_cast<const uint8*>(contents.data()), contents.size(),
+								 present);
+		if (!readable || (status == READ_BAD_VERSION && !contents.empty())) {
+			if (!writable)
+				return result;
+			bool renamed = false;
+			result.keptAs = set_aside(target, file, mode, &renamed);
+			if (result.keptAs.empty())
+				return result;
+			if (folder.valid())
+				folder.sync();
+			// Renamed, the old file is gone from its name; copied, it is replaced below.
+			if (renamed) {
+				file = File();
+				exists = false;
+			}
+			contents.clear();
+			std::fill(std::begin(present), std::end(present), kNoTime);
 		}
 	} else if (exists && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) {
 		// A directory or a device stays; a FIFO or a socket holds no times to lose.
-		return false;
+		return result;
 	}
 
 	uint8 data[kFileSize];
 	data[0] = kFormatVersion;
-	for (int level = 0; level < kLevels; level++)
-		encode_int32(best[level], data + 1 + 4 * level);
-
-	bool regular = file.IsValid();
-	// A second hard link would keep the old times if the name were replaced.
-	if (!regular || st.st_nlink == 1) {
-		mode_t mode = regular ? st.st_mode & 07777 : 0600;
-		int replaced = replace_through_temporary(target, data, mode, directory.Get());
-		if (replaced >= 0)
-			return replaced == 1;
-		// No temporary file beside it (a read-only folder): an existing file is written
-		// where it is; a new one cannot be made there either.
-		if (!regular)
-			return false;
+	for (int level = 0; level < kLevels; level++) {
+		int32 base = present[level];
+		if (changes.cleared && !(base < changes.clearedAbove[level]))
+			base = kNoTime;
+		encode_int32(std::min(base, changes.records[level]), data + 1 + 4 * level);
 	}
-	return write_in_place(file.Get(), data);
+	// A file that holds these very bytes is left as it is.
+	if (file.valid() && contents.size() == kFileSize &&
+		memcmp(contents.data(), data, kFileSize) == 0) {
+		result.written = true;
+		return result;
+	}
+	if (!writable)
+		return result;
+
+	platform::files::ReplaceOptions options;
+	options.mode = mode;
+	options.existing = file.valid() ? &file : nullptr;
+	options.previous = file.valid() && st.st_size <= kKeptSize ? &contents : nullptr;
+	// A second hard link would keep the old times if the name were replaced.
+	options.keepInode = file.valid() && st.st_nlink > 1;
+	options.folder = &folder;
+	result.written = platform::files::replace_file(target, data, kFileSize, options) !=
+					 platform::files::Replaced::Failed;
+	return result;
 }

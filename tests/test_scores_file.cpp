@@ -3,7 +3,10 @@
 #include <HighScores.h>
 
 #include <Application.h>
+#include <Files.h>
 #include <Headless.h>
+#include <OS.h>
+#include <SettingsFile.h>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +16,14 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +31,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using platform::files::Op;
+using platform::files::ScopedFaults;
 
 namespace {
 
@@ -39,6 +46,7 @@ const char* const kCantOpen = "ERROR:  Can't open settings file \"%s\"\n";
 const char* const kNotReadable = "ERROR:  Scores file is not readable.\n";
 const char* const kErrorReading = "Error reading scores file.\n";
 const char* const kCantWrite = "ERROR:  Can't write settings file \"%s\"\n";
+const char* const kKeptAs = "Unreadable scores file kept as \"%s\"\n";
 
 std::string
 with_path(const char* format, const std::string& path)
@@ -140,6 +148,8 @@ struct LoadCase {
 	std::string message;
 	int32 beginner, intermediate, expert;
 	Bytes saved;
+	// A file that holds no times this version reads is kept beside the new one.
+	bool setAside = false;
 };
 
 void
@@ -162,8 +172,13 @@ TEST_P(ScoresFileLoad, ReadsWhatItCanAndSavesAWholeFile)
 	EXPECT_EQ(table->BestTime(3), c.expert);
 	EXPECT_EQ(read_bytes(File()), c.file) << "loading must leave the file alone";
 
-	EXPECT_EQ(Save(table), "");
+	fs::path kept = File().string() + ".unreadable";
+	EXPECT_EQ(Save(table), c.setAside ? with_path(kKeptAs, kept.string()) : "");
 	EXPECT_EQ(read_bytes(File()), c.saved);
+	if (c.setAside) {
+		EXPECT_EQ(read_bytes(kept), c.file);
+	}
+	EXPECT_EQ(entries(fConfig).size(), c.setAside ? 2u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,7 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
 				 999,
 				 999,
 				 999,
-				 kDefaults},
+				 kDefaults,
+				 true},
+		LoadCase{"AnotherProgramsText",
+				 {'[', 's', 'c', 'o', 'r', 'e', 's', ']', '\n'},
+				 kNotReadable,
+				 999,
+				 999,
+				 999,
+				 kDefaults,
+				 true},
 		LoadCase{"VersionOnly", {0x01}, kErrorReading, 999, 999, 999, kDefaults},
 		LoadCase{"FiveBytes",
 				 {0x01, 0x0C, 0, 0, 0},
@@ -547,10 +571,11 @@ protected:
 TEST_F(ScoresFileInstances, TwoInstancesOnOneFileKeepEachOthersRecords)
 {
 	write_bytes(File(), k12_85_999);
-	std::unique_ptr<HighScores> first, second, clearing;
+	std::unique_ptr<HighScores> first, second, clearing, idle;
 	Load(first);
 	Load(second);
 	Load(clearing);
+	Load(idle);
 
 	Record(second.get(), 2, 60);
 	Record(second.get(), 3, 700);
@@ -565,6 +590,331 @@ TEST_F(ScoresFileInstances, TwoInstancesOnOneFileKeepEachOthersRecords)
 	Record(clearing.get(), 3, 900);
 	EXPECT_EQ(Save(clearing), "");
 	EXPECT_EQ(read_bytes(File()), file_of(999, 999, 900));
+
+	// An instance that played nothing and quits last undoes none of it.
+	EXPECT_EQ(Save(idle), "");
+	EXPECT_EQ(read_bytes(File()), file_of(999, 999, 900));
+}
+
+// The file changed by others while the game runs: the save writes this run's records and
+// clear over what the file holds then, never the times it read at the start.
+TEST_F(ScoresFileInstances, ASaveWritesThisRunsChangesOverTheFileAsItIsThen)
+{
+	struct Win {
+		int32 level, seconds;
+	};
+	struct Case {
+		const char* name;
+		bool clears;
+		// What others make of the file during the run (after the clear); no bytes: removed.
+		Bytes meanwhile;
+		std::vector<Win> records;
+		Bytes saved;
+	} cases[] = {
+		{"reset by the user, nothing played", false, kDefaults, {}, kDefaults},
+		{"removed by the user, nothing played", false, {}, {}, kDefaults},
+		{"reset, then an Expert record", false, kDefaults, {{3, 300}}, file_of(999, 999, 300)},
+		{"a better time of another instance",
+		 false,
+		 file_of(5, 85, 999),
+		 {{1, 10}},
+		 file_of(5, 85, 999)},
+		{"cleared, then a record", true, k12_85_999, {{2, 70}}, file_of(999, 70, 999)},
+		// Lower than the file held at the clear: saved by another instance after it.
+		{"cleared, then another instance's record",
+		 true,
+		 file_of(12, 40, 999),
+		 {},
+		 file_of(999, 40, 999)},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		write_bytes(File(), k12_85_999);
+		std::unique_ptr<HighScores> table;
+		Load(table);
+		if (c.clears)
+			table->Clear();
+		if (c.meanwhile.empty())
+			fs::remove(File());
+		else
+			write_bytes(File(), c.meanwhile);
+		for (const Win& r : c.records)
+			Record(table.get(), r.level, r.seconds);
+		EXPECT_EQ(Save(table), "");
+		EXPECT_EQ(read_bytes(File()), c.saved);
+	}
+}
+
+bool
+is_temporary_of(const fs::path& file, const std::string& path)
+{
+	std::string prefix = file.string() + ".";
+	return path.size() == prefix.size() + 6 && path.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A fault of the file system for the fault table: `op` fails with `error` on the temporary
+// file only, or wherever it runs.
+struct Fault {
+	Op op;
+	int error;
+	bool temporaryOnly;
+};
+
+// Each fault a real disk shows, at the save of a new Beginner record of 5 s: the record
+// reaches the file wherever the file system could hold it, else the old file stays whole.
+TEST_F(ScoresFileInstances, EveryFaultOfTheSaveKeepsAWholeFileAndTheRecordWhereItFits)
+{
+	struct Case {
+		const char* name;
+		bool fileExists;
+		std::vector<Fault> faults;
+		bool saved;
+		bool inPlace; // the existing file keeps its inode
+	} cases[] = {
+		{"full disk: the temporary file's write", true, {{Op::Write, ENOSPC, true}}, true, true},
+		{"no inodes: no temporary file", true, {{Op::CreateTemporary, ENOSPC, false}}, true, true},
+		{"rename refused (EEXIST)", true, {{Op::Rename, EEXIST, false}}, true, true},
+		{"rename refused (EPERM)", true, {{Op::Rename, EPERM, false}}, true, true},
+		{"the temporary file's sync fails", true, {{Op::Sync, EIO, true}}, true, true},
+		{"no mode on the temporary file", true, {{Op::Chmod, EPERM, true}}, true, true},
+		{"every write fails", true, {{Op::Write, ENOSPC, false}}, false, true},
+		{"every sync fails", true, {{Op::Sync, EIO, false}}, false, true},
+		{"the in-place resize fails too",
+		 true,
+		 {{Op::Rename, EPERM, false}, {Op::Resize, EIO, false}},
+		 false,
+		 true},
+		{"no file yet, rename refused", false, {{Op::Rename, EPERM, false}}, true, false},
+		{"no file yet, full disk", false, {{Op::Write, ENOSPC, false}}, false, false},
+		{"no file yet, no inodes",
+		 false,
+		 {{Op::CreateTemporary, ENOSPC, false}, {Op::Open, ENOSPC, false}},
+		 false,
+		 false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		fs::remove(File());
+		if (c.fileExists)
+			write_bytes(File(), k12_85_999);
+		ino_t inode = inode_of(File());
+		std::unique_ptr<HighScores> table;
+		Load(table);
+		Record(table.get(), 1, 5);
+		std::string saved;
+		{
+			fs::path file = File();
+			ScopedFaults faults([&](Op op, const std::string& path) {
+				for (const Fault& f : c.faults) {
+					// The folder is opened too: an open fault hits the file's own name.
+					bool hit = f.temporaryOnly ? is_temporary_of(file, path)
+											   : (f.op != Op::Open || path == file.string());
+					if (op == f.op && hit)
+						return f.error;
+				}
+				return 0;
+			});
+			saved = Save(table);
+		}
+		EXPECT_EQ(saved, c.saved ? "" : with_path(kCantWrite, File().string()));
+		Bytes before = c.fileExists ? k12_85_999 : Bytes();
+		Bytes after = c.fileExists ? file_of(5, 85, 999) : file_of(5, 999, 999);
+		EXPECT_EQ(read_bytes(File()), c.saved ? after : before);
+		if (c.inPlace) {
+			EXPECT_EQ(inode_of(File()), inode) << "written in place";
+		}
+		std::vector<std::string> expected;
+		if (c.fileExists || c.saved)
+			expected.push_back("FieldWardenScores");
+		EXPECT_EQ(entries(fConfig), expected) << "no temporary file, no cut new file";
+	}
+}
+
+// Without the sync a crash soon after the rename can leave the new name empty: every time
+// back to 999.
+TEST_F(ScoresFile, TheTemporaryFileIsOnDiskBeforeItIsRenamedOverTheOldOne)
+{
+	write_bytes(File(), k12_85_999);
+	std::unique_ptr<HighScores> table;
+	Load(table);
+	table->Clear();
+	std::vector<std::pair<Op, std::string>> ops;
+	{
+		ScopedFaults trace([&](Op op, const std::string& path) {
+			ops.emplace_back(op, path);
+			return 0;
+		});
+		EXPECT_EQ(Save(table), "");
+	}
+	EXPECT_EQ(read_bytes(File()), kDefaults);
+	auto index = [&](Op op, auto which) {
+		auto it = std::find_if(ops.begin(), ops.end(),
+							   [&](const auto& o) { return o.first == op && which(o.second); });
+		return it == ops.end() ? -1 : int(it - ops.begin());
+	};
+	fs::path file = File();
+	auto temporary = [&](const std::string& path) { return is_temporary_of(file, path); };
+	auto folder = [&](const std::string& path) { return path == fConfig.string(); };
+	int write = index(Op::Write, temporary);
+	int sync = index(Op::Sync, temporary);
+	int rename = index(Op::Rename, temporary);
+	ASSERT_GE(write, 0);
+	EXPECT_LT(write, sync);
+	EXPECT_LT(sync, rename);
+	// The folder is synced after the rename, so that the new name is on disk too.
+	auto last = std::find_if(ops.rbegin(), ops.rend(), [&](const auto& o) {
+		return o.first == Op::Sync && folder(o.second);
+	});
+	ASSERT_NE(last, ops.rend());
+	EXPECT_GT(int(ops.rend() - last) - 1, rename);
+}
+
+TEST_F(ScoresFileInstances, AReadErrorAtTheStartIsReportedAndKeepsTheOtherLevelsTimes)
+{
+	struct Case {
+		const char* name;
+		bool failsAtSaveToo;
+	} cases[] = {{"once, at the start", false}, {"at the save too", true}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		fs::remove_all(fConfig);
+		fs::create_directories(fConfig);
+		write_bytes(File(), k12_85_999);
+		std::string loaded, saved;
+		std::unique_ptr<HighScores> table;
+		{
+			ScopedFaults faults([](Op op, const std::string&) { return op == Op::Read ? EIO : 0; });
+			loaded = Load(table);
+		}
+		EXPECT_EQ(loaded, kErrorReading);
+		Record(table.get(), 1, 5);
+		{
+			ScopedFaults faults([&](Op op, const std::string&) {
+				return op == Op::Read && c.failsAtSaveToo ? EIO : 0;
+			});
+			saved = Save(table);
+		}
+		fs::path kept = File().string() + ".unreadable";
+		if (c.failsAtSaveToo) {
+			// What the disk could not give back is kept under a new name, never replaced.
+			EXPECT_EQ(saved, with_path(kKeptAs, kept.string()));
+			EXPECT_EQ(read_bytes(kept), k12_85_999);
+			EXPECT_EQ(read_bytes(File()), file_of(5, 999, 999));
+		} else {
+			EXPECT_EQ(saved, "");
+			EXPECT_FALSE(fs::exists(kept));
+			EXPECT_EQ(read_bytes(File()), file_of(5, 85, 999));
+		}
+	}
+}
+
+TEST_F(ScoresFile, AnUnreadableFileIsKeptUnderAFreeNameEvenWhereRenameIsRefused)
+{
+	const Bytes foreign = {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
+	const Bytes older = {'o', 'l', 'd'};
+	for (bool renameRefused : {false, true}) {
+		SCOPED_TRACE(renameRefused ? "rename refused: copied" : "renamed");
+		fs::remove_all(fConfig);
+		fs::create_directories(fConfig);
+		write_bytes(File(), foreign);
+		fs::path first = File().string() + ".unreadable";
+		fs::path second = File().string() + ".unreadable-2";
+		write_bytes(first, older);
+		std::unique_ptr<HighScores> table;
+		EXPECT_EQ(Load(table), kNotReadable);
+		std::string saved;
+		{
+			ScopedFaults faults([&](Op op, const std::string&) {
+				return op == Op::Rename && renameRefused ? EPERM : 0;
+			});
+			saved = Save(table);
+		}
+		EXPECT_EQ(saved, with_path(kKeptAs, second.string()));
+		EXPECT_EQ(read_bytes(second), foreign);
+		EXPECT_EQ(read_bytes(first), older);
+		EXPECT_EQ(read_bytes(File()), kDefaults);
+		EXPECT_EQ(entries(fConfig).size(), 3u);
+	}
+}
+
+// The save's lock on the folder, held by another process for as long as it likes (here the
+// test itself, through a second open of the folder): a second on the virtual clock, then
+// the save goes on without it; a signal that asks the program to end cuts the wait short.
+class ScoresFileLock : public ScoresFile {
+protected:
+	void SetUp() override
+	{
+		platform::test::use_virtual_clock();
+		ScoresFile::SetUp();
+		write_bytes(File(), k12_85_999);
+		fHolder = open(fConfig.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		ASSERT_GE(fHolder, 0);
+		ASSERT_EQ(flock(fHolder, LOCK_EX), 0);
+	}
+	void TearDown() override
+	{
+		SettingsFile::StopWaiting(false);
+		close(fHolder);
+		ScoresFile::TearDown();
+	}
+
+	// Starts saving `table` on a thread of its own; Finish() gives what it printed.
+	void StartSave(std::unique_ptr<HighScores> table)
+	{
+		fTable = std::move(table);
+		::testing::internal::CaptureStdout();
+		fSaver = spawn_thread(
+			[](void* data) -> status_t {
+				static_cast<ScoresFileLock*>(data)->fTable.reset();
+				static_cast<ScoresFileLock*>(data)->fDone = true;
+				return B_OK;
+			},
+			"saver", B_NORMAL_PRIORITY, this);
+		resume_thread(fSaver);
+		platform::test::settle();
+	}
+	std::string Finish()
+	{
+		status_t ignored;
+		wait_for_thread(fSaver, &ignored);
+		return ::testing::internal::GetCapturedStdout();
+	}
+
+	int fHolder = -1;
+	std::unique_ptr<HighScores> fTable;
+	thread_id fSaver = -1;
+	std::atomic<bool> fDone{false};
+};
+
+const char* const kLockHeld =
+	"Settings folder is locked by another process; saved \"%s\" without the lock.\n";
+
+TEST_F(ScoresFileLock, AHeldLockIsWaitedForASecondThenTheSaveGoesOnWithoutIt)
+{
+	std::unique_ptr<HighScores> table;
+	Load(table);
+	table->Clear();
+	StartSave(std::move(table));
+	platform::test::advance(SettingsFile::kLockWait - SettingsFile::kLockPoll);
+	EXPECT_FALSE(fDone.load()) << "the save gave up on the lock early";
+	EXPECT_EQ(read_bytes(File()), k12_85_999);
+	platform::test::advance(SettingsFile::kLockPoll);
+	EXPECT_EQ(Finish(), with_path(kLockHeld, File().string()));
+	EXPECT_EQ(read_bytes(File()), kDefaults);
+}
+
+TEST_F(ScoresFileLock, AQuitSignalEndsTheWaitAtOnce)
+{
+	std::unique_ptr<HighScores> table;
+	Load(table);
+	table->Clear();
+	StartSave(std::move(table));
+	platform::test::advance(SettingsFile::kLockPoll);
+	EXPECT_FALSE(fDone.load());
+	HighScores::StopWaiting();
+	platform::test::advance(SettingsFile::kLockPoll);
+	EXPECT_EQ(Finish(), with_path(kLockHeld, File().string()));
+	EXPECT_EQ(read_bytes(File()), kDefaults);
 }
 
 TEST(ScoresFormat, AnyInt32FitsInFull)
