@@ -1,6 +1,7 @@
 // The program's few command-line options: help, version and the display scale.
 #include "CommandLine.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,18 @@ IsScale(const char* text)
 	return text[0] >= '1' && text[0] <= '3' && text[1] == '\0';
 }
 
+// What help and version print must reach standard output whole: a full disk or a closed
+// output is an error for the script that asked, never a silent success.
+bool
+Printed(int* exitStatus)
+{
+	if (fflush(stdout) == 0 && !ferror(stdout))
+		return true;
+	fprintf(stderr, "fieldwarden: can't write to standard output: %s\n", strerror(errno));
+	*exitStatus = 1;
+	return true;
+}
+
 } // namespace
 
 bool
@@ -47,11 +60,11 @@ HandleCommandLine(int argc, char** argv, int* exitStatus)
 		const char* arg = argv[i];
 		if (strcmp(arg, "--help") == 0) {
 			printf("%s\n%s", kUsage, kHelp);
-			return true;
+			return Printed(exitStatus);
 		}
 		if (strcmp(arg, "--version") == 0) {
 			printf("fieldwarden %s\n", FIELDWARDEN_VERSION);
-			return true;
+			return Printed(exitStatus);
 		}
 		const char* scale = nullptr;
 		if (strcmp(arg, "--scale") == 0) {

@@ -1,5 +1,5 @@
 // The entry function: the application object, the main window, the loop; and the best-times
-// table, which loads before main and saves after it returns.
+// table, which loads once the command line has been read and saves after main returns.
 #include "AppIcon.h"
 #include "CommandLine.h"
 #include "MineWindow.h"
@@ -9,18 +9,35 @@
 
 #include <Application.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // With standard output a pipe whose reader has gone, a message would raise SIGPIPE and end
-// the game; ignored, the write fails and only the message is lost. Set before the table
-// below, whose load may print the first message before main runs.
+// the game; ignored, the write fails and only the message is lost.
 [[maybe_unused]] const bool gIgnoresBrokenPipe = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+
+// A program started with standard input, output or error closed would get that number for
+// the next file it opens, and its messages would go into the settings file or the display's
+// connection: /dev/null holds the place.
+void
+hold_standard_descriptors()
+{
+	for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+		if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+			int held = open("/dev/null", O_RDWR);
+			if (held >= 0 && held != fd)
+				close(held);
+		}
+	}
+}
 
 } // namespace
 
-HighScores gHighScores;
+HighScores gHighScores{HighScores::LoadLater{}};
 
 int
 main(int argc, char** argv)
@@ -28,6 +45,8 @@ main(int argc, char** argv)
 	int exitStatus = 0;
 	if (HandleCommandLine(argc, argv, &exitStatus))
 		return exitStatus;
+	hold_standard_descriptors();
+	gHighScores.Load();
 	InstallAppIcon();
 	BApplication app("application/x-vnd.RQ-FieldWarden");
 	QuitSignals signals;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -147,6 +150,51 @@ TEST(CommandLine, ABadScaleLeavesTheSettingAlone)
 {
 	EXPECT_EQ(Parse({"--scale", "4"}).scale, "");
 	EXPECT_EQ(Parse({"--scale=0"}).scale, "");
+}
+
+// Help and version whose standard output cannot take them (a full disk, a closed output)
+// exit with an error said on standard error, never a silent success. In a child process:
+// the test's own output stays whole.
+TEST(CommandLine, AnOutputThatFailsIsAnError)
+{
+	struct Case {
+		const char* option;
+		bool closed; // else /dev/full
+	} cases[] = {{"--help", false}, {"--version", false}, {"--help", true}, {"--version", true}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::string(c.option) + (c.closed ? " >&-" : " >/dev/full"));
+		int errors[2];
+		ASSERT_EQ(pipe(errors), 0);
+		pid_t child = fork();
+		if (child == 0) {
+			dup2(errors[1], STDERR_FILENO);
+			if (c.closed) {
+				close(STDOUT_FILENO);
+			} else {
+				int full = open("/dev/full", O_WRONLY);
+				if (full < 0 || dup2(full, STDOUT_FILENO) < 0)
+					_exit(90);
+			}
+			std::string option = c.option;
+			char* argv[] = {const_cast<char*>("fieldwarden"), option.data(), nullptr};
+			int status = -1;
+			bool exits = HandleCommandLine(2, argv, &status);
+			_exit(exits ? status : 91);
+		}
+		close(errors[1]);
+		std::string err;
+		char buffer[256];
+		ssize_t n;
+		while ((n = read(errors[0], buffer, sizeof(buffer))) > 0)
+			err.append(buffer, size_t(n));
+		close(errors[0]);
+		int status = 0;
+		ASSERT_EQ(waitpid(child, &status, 0), child);
+		ASSERT_TRUE(WIFEXITED(status));
+		EXPECT_EQ(WEXITSTATUS(status), 1);
+		EXPECT_EQ(err.rfind("fieldwarden: can't write to standard output: ", 0), 0u) << err;
+		EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+	}
 }
 
 } // namespace
