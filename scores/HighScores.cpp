@@ -6,6 +6,7 @@
 #include <FindDirectory.h>
 #include <StringView.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -162,7 +163,7 @@ HighScores::BestTime(int32 level) const
 void
 HighScores::FormatTime(int32 seconds, char (&text)[kTimeTextSize])
 {
-	snprintf(text, sizeof(text), "%d", int(seconds));
+	snprintf(text, sizeof(text), "%d", int(std::clamp<int32>(seconds, 0, kNoTime)));
 }
 
 void

@@ -46,7 +46,9 @@ public:
 	int32 BestTime(int32 level) const;
 	const char* SettingsPath() const { return fPath.Path(); }
 
-	// Room for "%d" of any int32 ("-2147483648") and its terminator.
+	// A best time as the best-times window shows it: as the counters show numbers, from 0
+	// to 999. Only a file the program did not write holds others; a cut number would show
+	// a time nobody played. Room for "%d" of any int32 and its terminator.
 	static constexpr size_t kTimeTextSize = 12;
 	static void FormatTime(int32 seconds, char (&text)[kTimeTextSize]);
 

@@ -917,21 +917,17 @@ TEST_F(ScoresFileLock, AQuitSignalEndsTheWaitAtOnce)
 	EXPECT_EQ(read_bytes(File()), kDefaults);
 }
 
-TEST(ScoresFormat, AnyInt32FitsInFull)
+TEST(ScoresFormat, TimesAreShownAsTheCountersShowThem)
 {
 	struct {
 		int32 value;
 		const char* text;
-	} cases[] = {{0, "0"},
-				 {999, "999"},
-				 {-1, "-1"},
-				 {1000, "1000"},
-				 {INT32_MAX, "2147483647"},
-				 {INT32_MIN, "-2147483648"}};
+	} cases[] = {{0, "0"},      {7, "7"},           {999, "999"},    {-1, "0"},
+				 {1000, "999"}, {INT32_MAX, "999"}, {INT32_MIN, "0"}};
 	for (const auto& c : cases) {
 		char text[HighScores::kTimeTextSize];
 		HighScores::FormatTime(c.value, text);
-		EXPECT_STREQ(text, c.text);
+		EXPECT_STREQ(text, c.text) << c.value;
 	}
 }
 

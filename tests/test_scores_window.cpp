@@ -142,11 +142,39 @@ TEST_F(ScoresWindow, ShowsTheThreeBestTimesInItsLayout)
 	EXPECT_EQ(window->DefaultButton(), nullptr);
 }
 
-TEST_F(ScoresWindow, ValuesOfAnyWidthAreShownInFull)
+// Only a file the program did not write holds times outside 0 to 999: they are shown as the
+// counters show them, never as a number cut to the view's room.
+TEST_F(ScoresWindow, TimesOutsideTheCountersRangeShowAsTheCountersClampThem)
 {
-	Load({0x01, 0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF});
-	fTable->ShowWindow();
-	EXPECT_EQ(Values(gHSWindow.load()), (Texts{"-2147483648", "2147483647", "-1"}));
+	auto values = [&](const Bytes& file) {
+		Load(file);
+		fTable->ShowWindow();
+		HSWindow* window = gHSWindow.load();
+		test::settle();
+		std::vector<rgb_color> pixels;
+		for (int y = 10; y <= 90; y++) {
+			for (int x = 150; x <= 190; x++)
+				pixels.push_back(test::pixel(window, x, y));
+		}
+		Texts texts = Values(window);
+		test::close_box(window);
+		test::settle();
+		return std::make_pair(texts, pixels);
+	};
+	// -2147483648, 1000000 and -1, as a file the program did not write can hold them.
+	auto wide =
+		values({0x01, 0x00, 0x00, 0x00, 0x80, 0x40, 0x42, 0x0F, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});
+	auto clamped =
+		values({0x01, 0x00, 0x00, 0x00, 0x00, 0xE7, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+	EXPECT_EQ(wide.first, (Texts{"0", "999", "0"}));
+	EXPECT_EQ(clamped.first, wide.first);
+	ASSERT_EQ(wide.second.size(), clamped.second.size());
+	for (size_t i = 0; i < wide.second.size(); i++) {
+		const rgb_color& a = wide.second[i];
+		const rgb_color& b = clamped.second[i];
+		ASSERT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue)
+			<< "pixel (" << 150 + i % 41 << ", " << 10 + i / 41 << ")";
+	}
 }
 
 TEST_F(ScoresWindow, OkayAndTheCloseBoxCloseItAndTheNextBestTimeOpensANewOne)
@@ -396,7 +424,7 @@ TEST_F(ScoresWindow, UpdatesRacingTheWindowClosingAreSafe)
 	EXPECT_EQ(fTable->BestTime(3), 999);
 	EXPECT_LE(count_windows("High Scores"), 1);
 	if (HSWindow* window = gHSWindow.load()) {
-		EXPECT_EQ(Values(window), (Texts{"-1", "999", "999"}));
+		EXPECT_EQ(Values(window), (Texts{"0", "999", "999"}));
 	}
 }
 
