@@ -46,6 +46,33 @@ LooperState::post(const std::shared_ptr<LooperState>& state, const BMessage& mes
 	return true;
 }
 
+std::unique_ptr<BMessage>
+LooperState::take_coalesced(uint32 coalesced, uint32 changeA, uint32 changeB)
+{
+	std::lock_guard<std::mutex> lock(sched::mutex());
+	auto latest = queue.end();
+	auto change = queue.end();
+	for (auto it = queue.begin(); it != queue.end(); ++it) {
+		uint32 what = (*it)->what;
+		if (what == coalesced) {
+			latest = it;
+		} else if (what == changeA || what == changeB) {
+			change = it;
+			break;
+		}
+	}
+	auto taken = latest != queue.end() ? latest : change;
+	if (taken == queue.end())
+		return nullptr;
+	std::unique_ptr<BMessage> message = std::move(*taken);
+	auto last = std::next(taken);
+	auto kept = std::remove_if(queue.begin(), last, [&](const auto& queued) {
+		return queued == nullptr || queued->what == coalesced;
+	});
+	queue.erase(kept, last);
+	return message;
+}
+
 } // namespace platform
 
 using platform::LooperState;
@@ -225,13 +252,6 @@ BLooper::_RunLoop()
 		else
 			DispatchMessage(message.get(), this);
 		fCurrentMessage = nullptr;
-		bool drained;
-		{
-			std::lock_guard<std::mutex> lock(sched::mutex());
-			drained = state->queue.empty();
-		}
-		if (drained && !state->quitAfterMessage)
-			_QueueDrained();
 		if (state->quitAfterMessage) {
 			_WillQuit();
 			delete this;
@@ -239,11 +259,6 @@ BLooper::_RunLoop()
 		}
 		Unlock();
 	}
-}
-
-void
-BLooper::_QueueDrained()
-{
 }
 
 void

@@ -52,8 +52,6 @@ public:
 	std::shared_ptr<platform::LooperState> _State() const { return fState; }
 
 protected:
-	// Runs on the looper's thread when the queue has drained (windows draw here).
-	virtual void _QueueDrained();
 	// Called on the looper's own thread right before it deletes itself.
 	virtual void _WillQuit();
 	void _RunLoop();

@@ -9,15 +9,8 @@
 
 namespace platform {
 
-// Internal message codes.
-enum : uint32 {
-	kMsgQuitLooper = four_cc('_', 'Q', 'U', 'I'),
-	kMsgUpdate = four_cc('_', 'U', 'P', 'D'),
-	kMsgScroll = four_cc('_', 'S', 'C', 'R'),
-	kMsgMoved = four_cc('_', 'M', 'O', 'V'),
-	kMsgScreenChanged = four_cc('_', 'S', 'C', 'N'),
-	kMsgResized = four_cc('_', 'R', 'S', 'Z'),
-};
+// Ends the loop once it reaches the front of the queue.
+constexpr uint32 kMsgQuitLooper = four_cc('_', 'Q', 'U', 'I');
 
 // All fields are guarded by sched::mutex().
 struct LooperState {
@@ -39,6 +32,10 @@ struct LooperState {
 	static std::shared_ptr<LooperState> find(const BLooper* looper);
 	// Queues a copy; false when the looper is gone.
 	static bool post(const std::shared_ptr<LooperState>& state, const BMessage& message);
+	// Takes from the queue the first message whose code is `changeA` or `changeB`, or,
+	// where messages coded `coalesced` come before it, the latest of those, dropping the
+	// earlier ones. Null when none of them is queued. Takes sched::mutex() itself.
+	std::unique_ptr<BMessage> take_coalesced(uint32 coalesced, uint32 changeA, uint32 changeB);
 };
 
 } // namespace platform

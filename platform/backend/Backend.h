@@ -11,15 +11,34 @@ namespace platform {
 
 // What a backend may ask of a platform window. Implemented by WindowImpl; a backend
 // never sees the game or the kits' classes.
+// A press, release or move of the pointer, in the window's own coordinates.
+struct PointerEvent {
+	enum Kind { Down, Up, Moved } kind;
+	int x;
+	int y;
+	uint32_t buttons;       // the full mask after the event
+	uint32_t modifiers = 0; // of a press or a release
+	int clicks = 0;         // of a press
+};
+
 class WindowPeer {
 public:
 	virtual ~WindowPeer() = default;
 
-	// Input, in the window's own coordinates. `buttons` is the full mask after the event.
-	virtual void deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers,
-									int clicks) = 0;
-	virtual void deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers) = 0;
-	virtual void deliver_mouse_moved(int x, int y, uint32_t buttons) = 0;
+	// Input.
+	virtual void deliver_pointer(const PointerEvent& event) = 0;
+	void deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers, int clicks)
+	{
+		deliver_pointer({PointerEvent::Down, x, y, buttons, modifiers, clicks});
+	}
+	void deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers)
+	{
+		deliver_pointer({PointerEvent::Up, x, y, buttons, modifiers});
+	}
+	void deliver_mouse_moved(int x, int y, uint32_t buttons)
+	{
+		deliver_pointer({PointerEvent::Moved, x, y, buttons});
+	}
 	// `bytes` is the key's UTF-8 text or one of the kit's key codes (B_ESCAPE...).
 	virtual void deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey) = 0;
 	virtual void deliver_close_request() = 0;

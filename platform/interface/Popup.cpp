@@ -25,21 +25,12 @@ Popup::~Popup()
 }
 
 void
-Popup::deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers, int clicks)
+Popup::deliver_pointer(const PointerEvent& event)
 {
-	fOwner->deliver_mouse_down(x + fRect.left, y + fRect.top, buttons, modifiers, clicks);
-}
-
-void
-Popup::deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers)
-{
-	fOwner->deliver_mouse_up(x + fRect.left, y + fRect.top, buttons, modifiers);
-}
-
-void
-Popup::deliver_mouse_moved(int x, int y, uint32_t buttons)
-{
-	fOwner->deliver_mouse_moved(x + fRect.left, y + fRect.top, buttons);
+	PointerEvent inWindow = event;
+	inWindow.x += fRect.left;
+	inWindow.y += fRect.top;
+	fOwner->deliver_pointer(inWindow);
 }
 
 void

@@ -36,10 +36,7 @@ public:
 	}
 
 	// WindowPeer.
-	void deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers,
-							int clicks) override;
-	void deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers) override;
-	void deliver_mouse_moved(int x, int y, uint32_t buttons) override;
+	void deliver_pointer(const PointerEvent& event) override;
 	void deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey) override;
 	void deliver_close_request() override {}
 	void deliver_activated(bool) override {}

@@ -1,7 +1,6 @@
 // BWindow: a looper with a view tree, shown by the display backend.
 #include "WindowImpl.h"
 
-#include "../app/LooperState.h"
 #include "../backend/Backend.h"
 #include "../kernel/Scheduler.h"
 
@@ -88,11 +87,6 @@ BWindow::_WillQuit()
 	platform::backend().window_hidden(fImpl.get());
 }
 
-void
-BWindow::_QueueDrained()
-{
-}
-
 bool
 BWindow::QuitRequested()
 {
@@ -108,75 +102,21 @@ BWindow::MessageReceived(BMessage* message)
 void
 BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
-	switch (message->what) {
-	case B_MOUSE_DOWN:
-	case B_MOUSE_UP:
-	case B_MOUSE_MOVED:
-		fImpl->dispatch_pointer(message);
+	if (fImpl->dispatch(message))
 		return;
-	case B_KEY_DOWN:
-		fImpl->dispatch_key(message);
-		return;
-	case platform::kMsgUpdate:
-		fImpl->run_updates();
-		return;
-	case platform::kMsgScroll: {
-		// Absolute where given, else relative to where the viewport is now.
-		int32 x = fImpl->viewport_x(), y = fImpl->viewport_y(), dx = 0, dy = 0;
-		message->FindInt32("x", &x);
-		message->FindInt32("y", &y);
-		message->FindInt32("dx", &dx);
-		message->FindInt32("dy", &dy);
-		fImpl->set_viewport_origin(int(std::clamp<int64>(int64(x) + dx, 0, INT32_MAX)),
-								   int(std::clamp<int64>(int64(y) + dy, 0, INT32_MAX)));
-		return;
-	}
-	case platform::kMsgMoved: {
-		int32 left = 0, top = 0;
-		message->FindInt32("left", &left);
-		message->FindInt32("top", &top);
-		fImpl->moved_to(left, top);
-		return;
-	}
-	case platform::kMsgScreenChanged:
-		if (fImpl->fit_screen())
-			platform::backend().window_changed(fImpl.get());
-		return;
-	case platform::kMsgResized: {
-		int32 width = 0, height = 0;
-		message->FindInt32("width", &width);
-		message->FindInt32("height", &height);
-		fImpl->set_given_size(width, height);
-		if (fImpl->fit_screen())
-			platform::backend().window_changed(fImpl.get());
-		return;
-	}
-	case B_WINDOW_ACTIVATED: {
-		int32 active = 0;
-		message->FindInt32("active", &active);
-		fImpl->active = active != 0;
-		// A menu in a window of its own would stay above the window that took the focus.
-		if (!fImpl->active) {
-			if (BMenuBar* bar = KeyMenuBar())
-				bar->_WindowDeactivated();
-		}
-		return;
-	}
-	case B_QUIT_REQUESTED: {
-		bool close = QuitRequested();
-		if (!close) {
-			// The application's end is not refused: the window closes without being
-			// asked again, and what it refused to do stays undone.
-			std::lock_guard<std::mutex> lock(sched::mutex());
-			close = platform::application_quitting();
-		}
-		if (close)
-			Quit();
-		return;
-	}
-	default:
+	if (message->what != B_QUIT_REQUESTED) {
 		BLooper::DispatchMessage(message, handler);
+		return;
 	}
+	bool close = QuitRequested();
+	if (!close) {
+		// The application's end is not refused: the window closes without being asked
+		// again, and what it refused to do stays undone.
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		close = platform::application_quitting();
+	}
+	if (close)
+		Quit();
 }
 
 void

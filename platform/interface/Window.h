@@ -92,7 +92,6 @@ public:
 	platform::WindowImpl* _Impl() const { return fImpl.get(); }
 
 protected:
-	void _QueueDrained() override;
 	void _WillQuit() override;
 
 private:

@@ -24,6 +24,15 @@ class BButton;
 
 namespace platform {
 
+// The messages a window posts to itself, carried out on its thread by dispatch().
+enum : uint32 {
+	kMsgUpdate = four_cc('_', 'U', 'P', 'D'),
+	kMsgScroll = four_cc('_', 'S', 'C', 'R'),
+	kMsgMoved = four_cc('_', 'M', 'O', 'V'),
+	kMsgScreenChanged = four_cc('_', 'S', 'C', 'N'),
+	kMsgResized = four_cc('_', 'R', 'S', 'Z'),
+};
+
 // Windows that exist, in creation order; guarded by sched::mutex().
 std::vector<BWindow*>& window_list();
 // Whether the application has asked every window to quit; guarded by sched::mutex().
@@ -110,8 +119,9 @@ public:
 
 	// Pointer state for GetMouse.
 	void take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue);
-	void dispatch_pointer(BMessage* message);
-	void dispatch_key(BMessage* message);
+	// On the window's thread: carries out the input and the window's own messages (the
+	// pointer, keys, updates, viewport moves, frame changes, activation). False for others.
+	bool dispatch(BMessage* message);
 
 	bool shown = false;
 	window_type type;
@@ -128,10 +138,7 @@ public:
 	std::vector<Shortcut> shortcuts;
 
 	// WindowPeer.
-	void deliver_mouse_down(int x, int y, uint32_t buttons, uint32_t modifiers,
-							int clicks) override;
-	void deliver_mouse_up(int x, int y, uint32_t buttons, uint32_t modifiers) override;
-	void deliver_mouse_moved(int x, int y, uint32_t buttons) override;
+	void deliver_pointer(const PointerEvent& event) override;
 	void deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey) override;
 	void deliver_close_request() override;
 	void deliver_activated(bool active) override;
@@ -168,7 +175,14 @@ public:
 
 private:
 	void _Draw(BView* view, render::IRect region);
+	void _DrawPopups(render::IRect invalid);
 	BView* _ViewAt(BView* view, BPoint where);
+	void _DispatchPointer(BMessage* message);
+	void _DispatchKey(BMessage* message);
+	void _Scroll(BMessage* message);
+	void _Moved(BMessage* message);
+	void _Resized(BMessage* message);
+	void _Activated(BMessage* message);
 
 	BWindow* fWindow;
 	BView* fTopView;

@@ -1,0 +1,132 @@
+// Update passes: the invalid region, and Draw for each view that meets it, parents first.
+#include "WindowImpl.h"
+
+#include "ViewGeometry.h"
+
+#include <GraphicsDefs.h>
+#include <View.h>
+#include <Window.h>
+
+namespace platform {
+
+bool
+WindowImpl::add_damage_locked(render::IRect surfaceRect)
+{
+	return fBuffer.add_damage(surfaceRect);
+}
+
+render::IRect
+WindowImpl::take_damage()
+{
+	return fBuffer.take_damage();
+}
+
+void
+WindowImpl::invalidate(render::IRect windowRect)
+{
+	render::IRect limit{0, 0, fContentW.load() - 1, fContentH.load() - 1};
+	for (const auto& popup : fPopups)
+		limit = limit.unite(popup->area());
+	windowRect = windowRect.intersect(limit);
+	if (windowRect.empty())
+		return;
+	fInvalid = fInvalid.unite(windowRect);
+	if (!fUpdatePosted) {
+		fUpdatePosted = true;
+		fWindow->PostMessage(kMsgUpdate);
+	}
+}
+
+void
+WindowImpl::run_updates()
+{
+	render::IRect invalid = fInvalid;
+	fInvalid = {};
+	fUpdatePosted = false;
+	if (fTopView == nullptr)
+		return;
+	rgb_color back = fTopView->ViewColor();
+	if (back != B_TRANSPARENT_32_BIT)
+		fViewColor = render::rgb(back.red, back.green, back.blue);
+	render::IRect region = invalid.intersect(viewport());
+	if (!region.empty()) {
+		{
+			std::lock_guard<std::mutex> lock(fSurfaceMutex);
+			fBuffer.begin_pass();
+		}
+		_Draw(fTopView, region);
+		bool tell;
+		{
+			std::lock_guard<std::mutex> lock(fSurfaceMutex);
+			tell = fBuffer.end_pass();
+		}
+		if (tell)
+			backend().window_damaged(this);
+	}
+	_DrawPopups(invalid);
+}
+
+void
+WindowImpl::_DrawPopups(render::IRect invalid)
+{
+	// A Draw may close a popup: index, and look again each time.
+	for (size_t i = 0; i < fPopups.size(); i++) {
+		Popup* popup = fPopups[i].get();
+		render::IRect part = invalid.intersect(popup->area());
+		if (part.empty())
+			continue;
+		{
+			std::lock_guard<std::mutex> lock(popup->surface_mutex());
+			popup->buffer().begin_pass();
+		}
+		_Draw(popup->view(), part);
+		if (i >= fPopups.size() || fPopups[i].get() != popup)
+			continue;
+		bool tell;
+		{
+			std::lock_guard<std::mutex> lock(popup->surface_mutex());
+			tell = popup->buffer().end_pass();
+		}
+		if (!popup->shown) {
+			popup->shown = true;
+			backend().window_shown(popup);
+		} else if (tell) {
+			backend().window_damaged(popup);
+		}
+	}
+}
+
+void
+WindowImpl::_Draw(BView* view, render::IRect region)
+{
+	if (view->IsHidden())
+		return;
+	int ox, oy;
+	render::IRect clip = view_window_rect(view, &ox, &oy).intersect(region);
+	if (clip.empty())
+		return;
+	inUpdate = true;
+	drawClip = clip;
+	geometry_changed();
+	BRect update(float(clip.left - ox), float(clip.top - oy), float(clip.right - ox),
+				 float(clip.bottom - oy));
+	rgb_color viewColor = view->ViewColor();
+	if (viewColor != B_TRANSPARENT_32_BIT) {
+		rgb_color high = view->HighColor();
+		view->SetHighColor(viewColor);
+		view->FillRect(update);
+		view->SetHighColor(high);
+	}
+	if (view->Flags() & B_WILL_DRAW)
+		view->Draw(update);
+	inUpdate = false;
+	geometry_changed();
+	// A Draw may add or remove children: index, and look again each time. A child in a
+	// popup is drawn by the popup's own pass.
+	for (int32 i = 0; i < view->CountChildren(); i++) {
+		if (!is_popped(view->ChildAt(i)))
+			_Draw(view->ChildAt(i), region);
+	}
+}
+
+} // namespace platform
