@@ -143,6 +143,9 @@ TEST_F(ControlsText, TypingAndEditingKeysGiveTheExpectedText)
 		{"12", {kHome, kBackspace}, "", "12"},
 		{"h\xc3\xa9llo", {kBackspace, kBackspace, kBackspace, kBackspace}, "", "h"},
 		{"h\xc3\xa9llo", {kHome, kRight, kRight}, "_", "h\xc3\xa9_llo"},
+		{"h\xc3\xa9llo", {kHome, kRight, kDelete}, "", "hllo"},
+		{"h\xc3\xa9llo", {kHome, kRight, kRight, kLeft}, "_", "h_\xc3\xa9llo"},
+		{"h\xc3\xa9", {kShiftLeft}, "e", "he"},
 		{"ab", {{"\xff"}, {"\x02"}, {"\x1b"}, {"\xc3"}}, "", "ab"},
 		{"ab", {{"n", B_COMMAND_KEY}}, "", "ab"},
 	};

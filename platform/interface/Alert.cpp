@@ -1,4 +1,6 @@
 // BAlert: a window with a symbol, wrapped text and up to three buttons; Go() waits for one.
+#include "Utf8.h"
+
 #include "../app/LooperState.h"
 #include "../backend/Backend.h"
 #include "../kernel/Scheduler.h"
@@ -34,12 +36,6 @@ constexpr float kButtonPad = 20; // around a label
 
 constexpr rgb_color kText = {0, 0, 0, 255};
 
-bool
-is_continuation(char c)
-{
-	return (uchar(c) & 0xc0) == 0x80;
-}
-
 // Breaks `text` into lines no wider than `width` at spaces (and inside words that are
 // longer than a line); a newline always breaks.
 std::vector<std::string>
@@ -69,11 +65,8 @@ wrap(const BFont& font, const std::string& text, float width)
 				// A word longer than a line is cut where it must be.
 				while (font.StringWidth(word.c_str()) > width) {
 					size_t cut = word.size();
-					while (cut > 1 && font.StringWidth(word.substr(0, cut).c_str()) > width) {
-						do
-							cut--;
-						while (cut > 1 && is_continuation(word[cut]));
-					}
+					while (cut > 1 && font.StringWidth(word.substr(0, cut).c_str()) > width)
+						cut = std::max<size_t>(platform::utf8::step(word, cut, -1), 1);
 					lines.push_back(word.substr(0, cut));
 					word.erase(0, cut);
 				}

@@ -45,6 +45,12 @@ private:
 	void _ScrollToCaret();
 	void _Copy();
 	void _Paste();
+	// The editing keys: each does one edit of the field.
+	bool _CommandKey(char key); // false for a key the field does not take
+	void _Erase(int direction);
+	void _MoveCaret(int direction, bool extend);
+	bool _Type(const char* bytes, int32 numBytes); // false for what cannot be typed
+	void _InvokeIfModified();
 
 	std::string fText;
 	float fDivider = -1;
