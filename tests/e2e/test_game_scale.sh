@@ -2,7 +2,8 @@
 # The Beginner window at display scales 2 and 3, chosen by --scale or by the desktop (the X
 # resource Xft.dpi: 192 that xrdb sets, GDK_SCALE=3): its screenshot equals the 1x screenshot
 # enlarged by nearest neighbour, pixel for pixel, before and after a click made at scaled
-# coordinates, which acts on the cell under it as the same click does at 1x.
+# coordinates, which acts on the cell under it as the same click does at 1x; a level change
+# there sizes the window at the scale too.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
@@ -12,6 +13,19 @@ e2e_start_xvfb 1280x1024
 
 CELL_X=3
 CELL_Y=4
+
+# expect_size WHAT WIDTH HEIGHT: until the main window has that size (a level change is
+# carried out by the window system a little later).
+expect_size()
+{
+	local i
+	for ((i = 0; i < 50; i++)); do
+		game_geometry
+		[ "$GAME_W $GAME_H" = "$2 $3" ] && return 0
+		sleep 0.05
+	done
+	e2e_fail "$1: the window is ${GAME_W}x$GAME_H, not $2x$3"
+}
 
 # run SCALE HOW: starts the game at that scale, chosen HOW (option: --scale; xft: Xft.dpi;
 # gdk: GDK_SCALE), shoots it, clicks the cell, shoots again, quits.
@@ -38,6 +52,14 @@ run()
 	xdotool mousemove --window "$GAME_WINDOW" "$x" "$y" click 1
 	sleep 0.2
 	game_shot "$GAME_WINDOW" "$E2E_OUT/clicked-$how-$scale.png"
+	# Intermediate, then Beginner again: each window size is the 1x size at the scale (at
+	# 3 Intermediate is taller than this screen, so only Beginner's return is measured).
+	game_key ctrl+2
+	if ((scale < 3)); then
+		expect_size "Intermediate at scale $scale by $how" $((280 * scale)) $((343 * scale))
+	fi
+	game_key ctrl+1
+	expect_size "Beginner again at scale $scale by $how" $((152 * scale)) $((215 * scale))
 	game_key ctrl+q
 	e2e_wait_exit "$GAME_PID"
 	[ "$E2E_STATUS" = 0 ] || e2e_fail "scale $scale by $how: Ctrl+Q ended the game with status $E2E_STATUS"
