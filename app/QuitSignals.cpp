@@ -54,6 +54,7 @@ QuitSignals::QuitSignals()
 	}
 	fWatcher = std::thread([this] { _Watch(); });
 	for (int number : kSignals) {
+		gCaught[number] = false;
 		struct sigaction old = {};
 		if (sigaction(number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
 			continue;

@@ -618,4 +618,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainWindowQuit,
 							 return name;
 						 });
 
+// A signal the program was started with ignored (nohup's SIGHUP, a background job's SIGINT)
+// stays ignored, also once the program is ending: the player who closed the terminal did
+// not ask the game to quit.
+TEST(QuitSignals, ASignalIgnoredAtStartStaysIgnored)
+{
+	for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+		SCOPED_TRACE(number);
+		signal(SIGTERM, SIG_DFL);
+		signal(SIGINT, SIG_DFL);
+		signal(SIGHUP, SIG_DFL);
+		signal(number, SIG_IGN);
+		auto disposition = [](int which) {
+			struct sigaction now = {};
+			sigaction(which, nullptr, &now);
+			return now.sa_handler;
+		};
+		{
+			QuitSignals quitSignals;
+			EXPECT_EQ(disposition(number), SIG_IGN);
+		}
+		EXPECT_EQ(disposition(number), SIG_IGN);
+	}
+	signal(SIGTERM, SIG_DFL);
+	signal(SIGINT, SIG_DFL);
+	signal(SIGHUP, SIG_DFL);
+}
+
 } // namespace
