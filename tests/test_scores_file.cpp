@@ -917,6 +917,97 @@ TEST_F(ScoresFileLock, AQuitSignalEndsTheWaitAtOnce)
 	EXPECT_EQ(read_bytes(File()), kDefaults);
 }
 
+// A save killed at any step (kill -9 between any two of its file operations) leaves the old
+// file or the new one, whole; the next save removes the temporary file it left.
+TEST_F(ScoresFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole)
+{
+	struct Route {
+		const char* name;
+		bool renameRefused; // the in-place fallback
+		bool hardLinked;    // in place from the start
+	} routes[] = {{"temporary file", false, false},
+				  {"rename refused", true, false},
+				  {"hard link", false, true}};
+	const Bytes after = file_of(5, 85, 999);
+	for (const Route& route : routes) {
+		int step = 0;
+		for (;; step++) {
+			SCOPED_TRACE(std::string(route.name) + ", killed before operation " +
+						 std::to_string(step));
+			fs::remove_all(fConfig);
+			fs::create_directories(fConfig);
+			write_bytes(File(), k12_85_999);
+			if (route.hardLinked)
+				fs::create_hard_link(File(), fRoot / "link");
+			pid_t child = fork();
+			if (child == 0) {
+				int seen = 0;
+				ScopedFaults faults([&](Op op, const std::string&) {
+					if (seen++ == step)
+						raise(SIGKILL);
+					return op == Op::Rename && route.renameRefused ? EPERM : 0;
+				});
+				SettingsFile::Changes changes;
+				changes.records[0] = 5;
+				_exit(SettingsFile::Save(File().c_str(), changes).written ? 0 : 1);
+			}
+			int status = 0;
+			ASSERT_EQ(waitpid(child, &status, 0), child);
+			Bytes now = read_bytes(File());
+			EXPECT_TRUE(now == k12_85_999 || now == after) << ::testing::PrintToString(now);
+			if (!WIFSIGNALED(status)) {
+				EXPECT_TRUE(exited_cleanly(status));
+				EXPECT_EQ(now, after);
+				break;
+			}
+			EXPECT_TRUE(SettingsFile::Save(File().c_str(), SettingsFile::Changes()).written);
+			size_t names = route.hardLinked ? 2 : 1;
+			EXPECT_EQ(entries(fConfig).size(), names) << "a killed save's file stayed";
+		}
+		EXPECT_GT(step, 3) << route.name;
+	}
+}
+
+// Instances that quit at once each write their records over the others': every record is
+// in the file afterwards, whichever order the saves took.
+TEST_F(ScoresFile, InstancesSavingAtOnceKeepEveryRecord)
+{
+	struct Win {
+		int level;
+		int32 seconds;
+	};
+	const std::vector<Win> wins = {{0, 40}, {1, 70}, {2, 300}, {0, 30}, {1, 90}, {2, 200}};
+	for (int round = 0; round < 10; round++) {
+		SCOPED_TRACE("round " + std::to_string(round));
+		write_bytes(File(), k12_85_999);
+		int start[2];
+		ASSERT_EQ(pipe(start), 0);
+		std::vector<pid_t> children;
+		for (const Win& win : wins) {
+			pid_t child = fork();
+			if (child == 0) {
+				close(start[1]);
+				char go;
+				if (read(start[0], &go, 1) != 0)
+					_exit(2);
+				SettingsFile::Changes changes;
+				changes.records[win.level] = win.seconds;
+				_exit(SettingsFile::Save(File().c_str(), changes).written ? 0 : 1);
+			}
+			children.push_back(child);
+		}
+		close(start[0]);
+		close(start[1]); // all of them start now
+		for (pid_t child : children) {
+			int status = 0;
+			ASSERT_EQ(waitpid(child, &status, 0), child);
+			EXPECT_TRUE(exited_cleanly(status));
+		}
+		EXPECT_EQ(read_bytes(File()), file_of(12, 70, 200));
+		EXPECT_EQ(entries(fConfig), std::vector<std::string>{"FieldWardenScores"});
+	}
+}
+
 TEST(ScoresFormat, TimesAreShownAsTheCountersShowThem)
 {
 	struct {
