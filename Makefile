@@ -3,22 +3,36 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-unit test-e2e test-asan test-tsan bench format install clean
+.PHONY: all deps deps-run deps-test configure build run test test-unit test-e2e test-asan test-tsan bench format install clean
 
 all: build
 
-deps:
-	@./scripts/install-deps
+# scripts/install-deps GROUP...: what running, building and testing need; building SDL from
+# its sources (-DFW_BUNDLED_SDL=ON) needs its own group.
+DEPS_SDL = $(if $(findstring FW_BUNDLED_SDL=ON,$(CMAKE_FLAGS)),bundled-sdl)
+deps-run:
+	@./scripts/install-deps run build $(DEPS_SDL)
+deps: deps-test
+deps-test:
+	@./scripts/install-deps run build test $(DEPS_SDL)
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+# Warnings are errors in the tests' builds. `make run` builds the game alone, and in a new
+# build folder configures it without the tests; `make test` turns them on in the same folder.
+TEST_FLAGS = -DFW_BUILD_TESTS=ON -DFW_WERROR=ON
+HAS_TEST_FLAGS = { grep -qx 'FW_BUILD_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt && \
+	grep -qx 'FW_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt; } 2>/dev/null
 
-configure: $(BUILD)/CMakeCache.txt
+configure: deps-test
+	@if [ -n "$(CMAKE_FLAGS)" ] || ! $(HAS_TEST_FLAGS); then \
+		cmake -S . -B $(BUILD) $(TEST_FLAGS) $(CMAKE_FLAGS); fi
 
-build: deps configure
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps-run
+	@if [ -n "$(CMAKE_FLAGS)" ] || ! [ -f $(BUILD)/CMakeCache.txt ]; then \
+		cmake -S . -B $(BUILD) -DFW_BUILD_TESTS=OFF $(CMAKE_FLAGS); fi
+	cmake --build $(BUILD) -j $(JOBS) --target fieldwarden
 	./$(BUILD)/fieldwarden
 
 test: build
@@ -39,16 +53,16 @@ test-e2e: build
 # The package test needs the hardened release build; `make test` runs it.
 SANITIZER_SKIP = -E '^e2e\.test_install$$'
 
-test-asan: deps
-	cmake -S . -B build-asan -DFW_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
+test-asan: deps-test
+	cmake -S . -B build-asan $(TEST_FLAGS) -DFW_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		ctest --output-on-failure -j $(JOBS) $(SANITIZER_SKIP)
 
-test-tsan: deps
-	cmake -S . -B build-tsan -DFW_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
+test-tsan: deps-test
+	cmake -S . -B build-tsan $(TEST_FLAGS) -DFW_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 		ctest --output-on-failure -j $(JOBS) $(SANITIZER_SKIP)
@@ -62,8 +76,9 @@ format:
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
+# The tree as a clone leaves it (.deps/: where SDL used to be built in the source tree).
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	rm -rf $(BUILD) build-asan build-tsan .deps
 
 # A Debian package in the build folder, fieldwarden_VERSION_ARCH.deb (CPack, dpkg-shlibdeps).
 .PHONY: package

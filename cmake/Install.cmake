@@ -139,8 +139,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${FW_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL_ttf draws with fonts that fontconfig finds; the default face is DejaVu Sans.
+# The text is drawn in DejaVu Sans, opened by its packaged path.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# What SDL loads by name (dlopen) when its Wayland driver starts, which dpkg-shlibdeps cannot
+# see: without them the game runs through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwayland-client0, libwayland-cursor0, libxkbcommon0, \
+libdecor-0-0, libdecor-0-plugin-1-cairo, libegl1")
 # Checked in the staging folder before CPack packs it (cmake/PackageStage.cmake).
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStage.cmake)
 set(CPACK_FW_HARDENED ${FW_HARDENED})

@@ -253,10 +253,14 @@ TEST_F(ControlsText, AFieldHoldsAtMost4096BytesCutAtACharacter)
 		std::string expected;
 	};
 	const std::vector<Case> cases = {
-		{"TwoMegabytesAfterText", "12", &sevens, {}, "12" + sevens.substr(0, 4094)},
+		{"TwoMegabytesAfterText", "12", &sevens, {}, std::string("12") + sevens.substr(0, 4094)},
 		// 4,095 bytes and not half of the next two-byte character.
-		{"TwoByteCharacters", "a", &accents, {}, "a" + accents.substr(0, 4094)},
-		{"OverTheSelection", "123", &sevens, {kShiftLeft}, "12" + sevens.substr(0, 4094)},
+		{"TwoByteCharacters", "a", &accents, {}, std::string("a") + accents.substr(0, 4094)},
+		{"OverTheSelection",
+		 "123",
+		 &sevens,
+		 {kShiftLeft},
+		 std::string("12") + sevens.substr(0, 4094)},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -273,10 +277,10 @@ TEST_F(ControlsText, AFieldHoldsAtMost4096BytesCutAtACharacter)
 
 	// A full field takes no more typing; what is selected can still be typed over.
 	test::type_text(fWindow, "8");
-	EXPECT_TRUE(Text(0) == "12" + sevens.substr(0, 4094));
+	EXPECT_TRUE(Text(0) == std::string("12") + sevens.substr(0, 4094));
 	Press(kShiftLeft);
 	test::type_text(fWindow, "8");
-	EXPECT_TRUE(Text(0) == "12" + sevens.substr(0, 4093) + "8");
+	EXPECT_TRUE(Text(0) == std::string("12") + sevens.substr(0, 4093) + "8");
 
 	ASSERT_TRUE(fWindow->Lock());
 	fControls[1]->SetText(sevens.c_str());

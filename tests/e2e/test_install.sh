@@ -150,6 +150,18 @@ if ! [[ "$maintainer" =~ $address ]] || [[ "$maintainer" =~ $placeholder ]]; the
 fi
 e2e_log "lintian accepts the package: $(wc -l <"$E2E_OUT/lintian.txt") tags"
 
+# Depends as dpkg-shlibdeps reads it from the binary, the font beside it; Recommends what SDL
+# loads by name on Wayland.
+depends=", $(dpkg-deb -f "$deb" Depends),"
+recommends=", $(dpkg-deb -f "$deb" Recommends),"
+for package in libc6 libstdc++6 fonts-dejavu-core; do
+	[[ "$depends" == *", $package"[\ ,]* ]] || e2e_fail "Depends lacks $package: $depends"
+done
+for package in libwayland-client0 libwayland-cursor0 libxkbcommon0 libdecor-0-0 \
+	libdecor-0-plugin-1-cairo libegl1; do
+	[[ "$recommends" == *", $package,"* ]] || e2e_fail "Recommends lacks $package: $recommends"
+done
+
 root=$work/root
 dpkg -x "$deb" "$root" || e2e_fail "dpkg -x failed"
 program=$root/usr/games/fieldwarden
@@ -176,8 +188,12 @@ diff <(sed -n '/^Permission is hereby granted/,$p' "$licence") \
 	>"$E2E_OUT/licence.diff" ||
 	e2e_fail "the copyright file's Expat text differs from LICENSE: $(head -20 "$E2E_OUT/licence.diff")"
 # A game with SDL2 and SDL2_ttf linked in (no libSDL2 among its libraries) names them and
-# carries their licence.
-if ! readelf -d "$root/usr/games/fieldwarden" | grep -q 'NEEDED.*libSDL2'; then
+# carries their licence; one linked to the system's depends on their packages.
+if readelf -d "$root/usr/games/fieldwarden" | grep -q 'NEEDED.*libSDL2'; then
+	for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
+		[[ "$depends" == *", $package"[\ ,]* ]] || e2e_fail "Depends lacks $package: $depends"
+	done
+else
 	for files in 'SDL2/*' 'SDL2_ttf/*'; do
 		awk -v head="Files: $files" '$0 == head { p = 1 } p && $0 == "" { exit } p' "$copyright" |
 			grep -qx 'License: Zlib' ||

@@ -42,10 +42,10 @@ dbus_launch_exists()
 		return false;
 	for (const char* p = path;;) {
 		const char* end = strchrnul(p, ':');
-		std::string folder(p, end);
-		if (folder.empty())
-			folder = ".";
-		if (access((folder + "/dbus-launch").c_str(), X_OK) == 0)
+		// An empty entry is the current folder.
+		std::string file = end == p ? std::string(".") : std::string(p, end);
+		file += "/dbus-launch";
+		if (access(file.c_str(), X_OK) == 0)
 			return true;
 		if (*end == '\0')
 			return false;
