@@ -1,15 +1,13 @@
 # Helpers of the game's end-to-end tests (sourced after lib.sh): starting the game with a
 # fixed time(), its window's geometry, the look of its cells read from a screenshot, and
-# the winning plan of tests/e2e/game_plan.c; tests/e2e/cell_looks.c reads the cells.
+# the winning plan of tests/e2e/game_plan.c (fw_game_plan); tests/e2e/cell_looks.c
+# (fw_cell_looks) reads the cells.
 # shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 
 GAME_SEED=1700000000
-GAME_PLAN=$E2E_OUT/game_plan
-GAME_LOOKS=$E2E_OUT/cell_looks
-for tool in game_plan cell_looks; do
-	${CC:-cc} -O2 -o "$E2E_OUT/$tool" "$(dirname "${BASH_SOURCE[0]}")/$tool.c" ||
-		e2e_fail "cannot build $tool.c"
-done
+GAME_PLAN=$E2E_GAME_PLAN
+GAME_LOOKS=$E2E_CELL_LOOKS
+e2e_require_built "$GAME_PLAN" "$GAME_LOOKS"
 
 export XDG_CONFIG_HOME=$E2E_OUT/config
 GAME_SCORES=$XDG_CONFIG_HOME/FieldWardenScores
@@ -34,6 +32,14 @@ game_start()
 game_geometry()
 {
 	read -r GAME_X GAME_Y GAME_W GAME_H <<<"$(e2e_geometry "$GAME_WINDOW")"
+}
+
+# game_size_is WIDTH [HEIGHT]: the main window is that large now (game_geometry, for
+# e2e_wait_until).
+game_size_is()
+{
+	game_geometry
+	[ "$GAME_W" = "$1" ] && { [ -z "${2:-}" ] || [ "$GAME_H" = "$2" ]; }
 }
 
 # game_key KEY...: keys to the main window (it takes the focus first).
@@ -67,17 +73,21 @@ game_win_beginner()
 # game_shot WINDOW FILE: a screenshot once the window's pixels have stopped changing.
 game_shot()
 {
-	local window=$1 file=$2 previous=$E2E_OUT/previous-shot.png i
-	e2e_shot "$window" "$previous"
-	for ((i = 0; i < 50; i++)); do
-		sleep 0.1
-		e2e_shot "$window" "$file"
-		if [ "$(compare -metric AE "$previous" "$file" null: 2>&1)" = 0 ]; then
-			return 0
-		fi
-		cp "$file" "$previous"
-	done
-	e2e_fail "$(basename "$file"): the window kept changing"
+	local previous=$E2E_OUT/previous-shot.png
+	e2e_shot "$1" "$previous"
+	sleep 0.1
+	e2e_wait_until --every 0.1 5 game_shot_again "$1" "$2" "$previous" ||
+		e2e_fail "$(basename "$2"): the window kept changing"
+}
+
+# game_shot_again WINDOW FILE PREVIOUS: a new screenshot in FILE is PREVIOUS; else it becomes
+# PREVIOUS.
+game_shot_again()
+{
+	e2e_shot "$1" "$2"
+	e2e_same_pixels "$3" "$2" && return 0
+	cp "$2" "$3"
+	return 1
 }
 
 # game_looks FILE WIDTH HEIGHT [LEFT TOP]: the cells of a screenshot, one line a row:
@@ -86,6 +96,17 @@ game_shot()
 game_looks()
 {
 	convert "$1" -depth 8 ppm:- | "$GAME_LOOKS" "$2" "$3" "${4:-0}" "${5:-$GAME_TOP}"
+}
+
+# game_shows_looks FILE WIDTH HEIGHT ROW...: a settled screenshot of the main window, kept in
+# FILE, has those rows of cells (for e2e_wait_until); sets GAME_LOOK to the rows it has.
+game_shows_looks()
+{
+	local file=$1 width=$2 height=$3
+	shift 3
+	game_shot "$GAME_WINDOW" "$file"
+	mapfile -t GAME_LOOK < <(game_looks "$file" "$width" "$height")
+	[ "${GAME_LOOK[*]}" = "$*" ]
 }
 
 # game_expect_looks FILE WIDTH HEIGHT ROW...: the screenshot's cells are the rows.
@@ -117,5 +138,21 @@ game_custom_board()
 # game_scores_hex: the settings file as hex bytes, "01 e7 03 ...".
 game_scores_hex()
 {
-	od -An -tx1 -v "$GAME_SCORES" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+	e2e_hex "$GAME_SCORES"
+}
+
+# game_expect_best_time WHAT [FILE [OTHERS]]: the settings file (GAME_SCORES unless told) is of
+# format 1 with a Beginner time below 999 s and OTHERS as the other levels' bytes (999 s each
+# unless told); sets GAME_BEST to the time in seconds. WHAT is for the message.
+game_expect_best_time()
+{
+	local file=${2:-$GAME_SCORES} others=${3:-${E2E_SCORES_DEFAULT#01 e7 03 00 00 }}
+	local version b0 b1 b2 b3 rest
+	[ -e "$file" ] || e2e_fail "$1: no settings file"
+	read -r version b0 b1 b2 b3 rest <<<"$(e2e_hex "$file")"
+	[[ "$b3$b2$b1$b0" =~ ^[0-9a-f]{8}$ ]] || e2e_fail "$1: the file holds $(e2e_hex "$file")"
+	GAME_BEST=$((16#$b3$b2$b1$b0))
+	if [ "$version" != 01 ] || ((GAME_BEST >= 999)) || [ "$rest" != "$others" ]; then
+		e2e_fail "$1: the file holds $(e2e_hex "$file")"
+	fi
 }

@@ -5,6 +5,8 @@
 # A test script sources this and is run as: test_NAME.sh FIELDWARDEN_BINARY BUILD_DIR
 # It ends with e2e_pass; every failure prints one "FAIL: NAME: why" line and exits 1.
 # Missing X tools fail in CI (CI=true); elsewhere the script says so and exits 77.
+# What the programs write stays in <build>/test-output/e2e/NAME for a look afterwards;
+# sockets and runtime folders live in a short temporary folder that goes at exit.
 
 set -Euo pipefail
 
@@ -14,6 +16,9 @@ E2E_BUILD=${2:-}
 E2E_XVFB_PID=
 E2E_OPENBOX_PID=
 E2E_PIDS=()
+E2E_RUN=
+# The standard error file of each program e2e_start started, by its process id.
+declare -A E2E_ERR_OF=()
 
 e2e_fail()
 {
@@ -60,84 +65,132 @@ e2e_log()
 	echo "  $E2E_NAME: $*"
 }
 
+# e2e_wait_until [--every INTERVAL] SECONDS COMMAND [ARG...]: runs COMMAND until it succeeds,
+# INTERVAL seconds apart (0.05 unless told), SECONDS / INTERVAL times at most. With --times N
+# instead of SECONDS, N times with no pause between: for a COMMAND that takes its own time.
+# Returns 1 when COMMAND never succeeded, for the caller's own message:
+#     e2e_wait_until 5 COMMAND || e2e_fail "why"
+# COMMAND runs in this shell: what it sets is there for that message.
+e2e_wait_until()
+{
+	local every=0.05 tries i
+	if [ "$1" = --every ]; then
+		every=$2
+		shift 2
+	fi
+	if [ "$1" = --times ]; then
+		every=0
+		tries=$2
+		shift 2
+	else
+		tries=$(awk -v s="$1" -v e="$every" 'BEGIN { printf "%d", s / e + 0.5 }')
+		shift
+	fi
+	for ((i = 0; i < tries; i++)); do
+		"$@" && return 0
+		[ "$every" = 0 ] || sleep "$every"
+	done
+	return 1
+}
+
+# e2e_not COMMAND [ARG...]: succeeds where COMMAND fails, for e2e_wait_until.
+e2e_not()
+{
+	! "$@"
+}
+
+# e2e_running PID: the process exists and has not ended (a zombie has ended).
+e2e_running()
+{
+	local state
+	state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+	[ -n "$state" ] && [ "$state" != Z ]
+}
+
+# e2e_all_ended: none of the programs the script started runs any more.
+e2e_all_ended()
+{
+	local pid
+	for pid in "${E2E_PIDS[@]}"; do
+		e2e_running "$pid" && return 1
+	done
+	return 0
+}
+
 trap 'e2e_fail "command failed (status $?) at line $LINENO: $BASH_COMMAND"' ERR
 
 if [ -z "$E2E_BUILD" ] || ! [ -d "$E2E_BUILD" ]; then
 	e2e_fail "usage: $0 FIELDWARDEN_BINARY BUILD_DIR"
 fi
 E2E_BUILD=$(cd "$E2E_BUILD" && pwd)
+# The helpers that tests/e2e/CMakeLists.txt builds; a script names those it uses to
+# e2e_require_built.
 E2E_HELPERS=$E2E_BUILD/tests/e2e
 E2E_PROBE=$E2E_HELPERS/fw_probe
 E2E_WM_CLOSE=$E2E_HELPERS/fw_wm_close
 E2E_WM_ICON=$E2E_HELPERS/fw_wm_icon
 E2E_FAKE_TIME=$E2E_HELPERS/libfw_fake_time.so
+E2E_CONTROLS_DEMO=$E2E_HELPERS/fw_controls_demo
+E2E_XINPUT=$E2E_HELPERS/fw_xinput
+E2E_SOAK=$E2E_HELPERS/fw_soak
+E2E_COVER=$E2E_HELPERS/fw_cover
+E2E_PANEL=$E2E_HELPERS/fw_panel
+E2E_CLIP_OWNER=$E2E_HELPERS/fw_clip_owner
+E2E_FIND_IMAGE=$E2E_HELPERS/fw_find_image
+E2E_GAME_PLAN=$E2E_HELPERS/fw_game_plan
+E2E_CELL_LOOKS=$E2E_HELPERS/fw_cell_looks
 E2E_OUT=$E2E_BUILD/test-output/e2e/$E2E_NAME
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
-# No test reads or writes the user's own settings.
+# No test reads or writes the user's own settings or caches (the font look-up's, libX11's
+# compose table, Mesa's shaders).
 export XDG_CONFIG_HOME=$E2E_OUT/config
+export XDG_CACHE_HOME=$E2E_OUT/cache
 
+# The settings file of a first run: format 1, then 999 s for each of the three levels as
+# 4 bytes, least significant first.
+E2E_SCORES_DEFAULT="01 e7 03 00 00 e7 03 00 00 e7 03 00 00"
+
+# e2e_cleanup: at exit, however the script ends: the programs it started, the X server,
+# then the runtime folder (once nothing in it is still in use).
 e2e_cleanup()
 {
 	local pid
 	for pid in "${E2E_PIDS[@]}"; do
 		kill "$pid" 2>/dev/null || true
 	done
+	# A program may hold up its quit (a press on the board does): 5 s, then SIGKILL.
+	if ! e2e_wait_until 5 e2e_all_ended; then
+		for pid in "${E2E_PIDS[@]}"; do
+			kill -KILL "$pid" 2>/dev/null || true
+		done
+	fi
+	for pid in "${E2E_PIDS[@]}"; do
+		wait "$pid" 2>/dev/null || true
+	done
 	if [ -n "$E2E_XVFB_PID" ]; then
 		kill "$E2E_XVFB_PID" 2>/dev/null || true
 		wait "$E2E_XVFB_PID" 2>/dev/null || true
 	fi
+	[ -z "$E2E_RUN" ] || rm -rf "$E2E_RUN"
 }
 trap e2e_cleanup EXIT
+# A signal (ctest's timeout, Ctrl+C) ends the script through its exit, and so the clean-up.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
-# e2e_require_tools: Xvfb, xdotool, ImageMagick and the helpers built with the tests.
-e2e_require_tools()
-{
-	local missing="" tool
-	for tool in Xvfb xdotool import convert compare; do
-		command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-	done
-	if [ -n "$missing" ]; then
-		if [ "${CI:-}" = true ]; then
-			e2e_fail "missing in CI:$missing (scripts/install-deps installs them)"
-		fi
-		echo "SKIP: $E2E_NAME: missing:$missing (scripts/install-deps installs them)"
-		exit 77
-	fi
-	for tool in "$E2E_PROBE" "$E2E_WM_CLOSE" "$E2E_WM_ICON" "$E2E_FAKE_TIME"; do
-		[ -e "$tool" ] || e2e_fail "not built: $tool"
-	done
-}
+# The runtime folder: a socket's path holds 107 bytes at most, which a build folder's path may
+# take alone. TMPDIR where its own path is short, /tmp otherwise.
+E2E_TMP=${TMPDIR:-/tmp}
+((${#E2E_TMP} <= 40)) && [ -d "$E2E_TMP" ] && [ -w "$E2E_TMP" ] || E2E_TMP=/tmp
+E2E_RUN=$(mktemp -d "$E2E_TMP/fw-e2e.XXXXXX") || e2e_fail "mktemp -d in $E2E_TMP failed"
+# The programs' own runtime folder (sockets, locks), private as a session's is.
+export XDG_RUNTIME_DIR=$E2E_RUN/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# e2e_start_xvfb [WIDTHxHEIGHT]: a server of our own on a free display; sets DISPLAY.
-e2e_start_xvfb()
-{
-	local size=${1:-1280x1024} file=$E2E_OUT/display i
-	: >"$file"
-	# -noreset: the server would reset whenever its last client leaves.
-	Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$file" \
-		>"$E2E_OUT/xvfb.log" 2>&1 &
-	E2E_XVFB_PID=$!
-	for ((i = 0; i < 200; i++)); do
-		if grep -q '^[0-9][0-9]*$' "$file" 2>/dev/null; then
-			DISPLAY=":$(head -1 "$file")"
-			export DISPLAY
-			export SDL_VIDEODRIVER=x11
-			# No session bus here: without this, every start forks dbus-launch to make one.
-			export DBUS_SESSION_BUS_ADDRESS=disabled:
-			# A user's start keeps libX11's compiled compose table here, not in the home.
-			export XDG_CACHE_HOME=$E2E_OUT/cache
-			unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE GDK_SCALE
-			return 0
-		fi
-		kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_OUT/xvfb.log")"
-		sleep 0.05
-	done
-	e2e_fail "Xvfb gave no display within 10 s"
-}
-
-# e2e_require TOOL...: further programs the test needs; like the X tools, missing ones fail
-# in CI and skip the test elsewhere.
+# e2e_require TOOL...: programs the test needs; missing ones fail in CI and skip the test
+# elsewhere.
 e2e_require()
 {
 	local missing="" tool
@@ -150,20 +203,68 @@ e2e_require()
 	exit 77
 }
 
+# e2e_require_built HELPER...: helpers built with the tests (the E2E_* paths above); one
+# missing fails, tool or not: the build makes them all.
+e2e_require_built()
+{
+	local file
+	for file in "$@"; do
+		if ! [ -f "$file" ] || ! [ -x "$file" ]; then
+			e2e_fail "not built: $file"
+		fi
+	done
+}
+
+# e2e_require_tools: Xvfb, xdotool, ImageMagick and the helpers every X test uses.
+e2e_require_tools()
+{
+	e2e_require Xvfb xdotool import convert compare
+	e2e_require_built "$E2E_PROBE" "$E2E_WM_CLOSE" "$E2E_WM_ICON" "$E2E_FAKE_TIME"
+}
+
+# e2e_start_xvfb [WIDTHxHEIGHT]: a server of our own on a free display; sets DISPLAY.
+e2e_start_xvfb()
+{
+	local size=${1:-1280x1024} file=$E2E_OUT/display
+	: >"$file"
+	# -noreset: the server would reset whenever its last client leaves.
+	Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$file" \
+		>"$E2E_OUT/xvfb.log" 2>&1 &
+	E2E_XVFB_PID=$!
+	e2e_wait_until 10 e2e_xvfb_ready "$file" || e2e_fail "Xvfb gave no display within 10 s"
+	DISPLAY=":$(head -1 "$file")"
+	export DISPLAY
+	export SDL_VIDEODRIVER=x11
+	# No session bus here: without this, every start forks dbus-launch to make one.
+	export DBUS_SESSION_BUS_ADDRESS=disabled:
+	unset FIELDWARDEN_BACKEND FIELDWARDEN_SCALE GDK_SCALE
+}
+
+# e2e_xvfb_ready FILE: Xvfb has written its display number to FILE; fails the test once it
+# has ended.
+e2e_xvfb_ready()
+{
+	grep -q '^[0-9][0-9]*$' "$1" 2>/dev/null && return 0
+	kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_OUT/xvfb.log")"
+	return 1
+}
+
 # e2e_start_openbox [LOG]: a window manager on the server, once it has taken over (within
 # 10 s); its output in $E2E_OUT/LOG.out (default openbox); sets E2E_OPENBOX_PID.
 e2e_start_openbox()
 {
-	local i log=$E2E_OUT/${1:-openbox}.out
-	e2e_require openbox
+	local log=$E2E_OUT/${1:-openbox}.out
+	e2e_require openbox xprop
 	openbox --sm-disable >"$log" 2>&1 &
 	E2E_OPENBOX_PID=$!
 	E2E_PIDS+=("$E2E_OPENBOX_PID")
-	for ((i = 0; i < 200; i++)); do
-		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-		sleep 0.05
-	done
-	e2e_fail "openbox did not start: $(cat "$log")"
+	e2e_wait_until 10 e2e_wm_ready || e2e_fail "openbox did not start: $(cat "$log")"
+}
+
+# e2e_wm_ready: a window manager has taken over the screen.
+e2e_wm_ready()
+{
+	xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # e2e_start NAME COMMAND...: runs COMMAND in the background with its output in
@@ -173,44 +274,49 @@ e2e_start()
 	local name=$1
 	shift
 	"$@" >"$E2E_OUT/$name.out" 2>"$E2E_OUT/$name.err" &
-	E2E_PID=$!
-	E2E_PIDS+=("$E2E_PID")
+	e2e_track "$name" $!
 }
 
-# e2e_running PID: the process exists and has not ended (a zombie has ended).
-e2e_running()
+# e2e_track NAME PID: a program the script started itself, with its output in
+# $E2E_OUT/NAME.out and NAME.err: ended at exit, like those of e2e_start; sets E2E_PID.
+e2e_track()
 {
-	local state
-	state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
-	[ -n "$state" ] && [ "$state" != Z ]
+	E2E_PID=$2
+	E2E_PIDS+=("$2")
+	E2E_ERR_OF[$2]=$E2E_OUT/$1.err
 }
 
 # e2e_wait_window TITLE PID [SECONDS]: sets E2E_WINDOW to the id of the mapped window with
 # exactly that title; fails when PID ends first or time runs out.
 e2e_wait_window()
 {
-	local title=$1 pid=$2 tries=$((${3:-10} * 20)) id i
-	for ((i = 0; i < tries; i++)); do
-		id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) || true
-		if [ -n "$id" ]; then
-			E2E_WINDOW=$id
-			return 0
-		fi
-		e2e_running "$pid" || e2e_fail "the program ended before showing \"$title\""
-		sleep 0.05
-	done
-	e2e_fail "no window \"$title\" within ${3:-10} s"
+	e2e_wait_until "${3:-10}" e2e_window_shown "$1" "$2" || e2e_fail "no window \"$1\" within ${3:-10} s"
+}
+
+# e2e_window_shown TITLE PID: sets E2E_WINDOW to a mapped window with exactly that title, if
+# there is one; fails the test once PID has ended.
+e2e_window_shown()
+{
+	local id
+	id=$(xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | head -1) || true
+	if [ -n "$id" ]; then
+		E2E_WINDOW=$id
+		return 0
+	fi
+	e2e_running "$2" || e2e_fail "the program ended before showing \"$1\""
+	return 1
+}
+
+# e2e_title_shown TITLE: a mapped window has exactly that title.
+e2e_title_shown()
+{
+	xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 
 # e2e_wait_gone TITLE [SECONDS]: until no mapped window has exactly that title.
 e2e_wait_gone()
 {
-	local tries=$((${2:-5} * 20)) i
-	for ((i = 0; i < tries; i++)); do
-		xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-		sleep 0.05
-	done
-	e2e_fail "\"$1\" stayed open"
+	e2e_wait_until "${2:-5}" e2e_not e2e_title_shown "$1" || e2e_fail "\"$1\" stayed open"
 }
 
 # e2e_geometry WINDOW: prints "X Y WIDTH HEIGHT".
@@ -235,18 +341,22 @@ e2e_shot_screen()
 	import -window root -depth 8 "png:$1"
 }
 
-# e2e_wait_screen_pixel X Y #RRGGBB [SECONDS]: e2e_wait_pixel in screen coordinates.
+# e2e_wait_screen_pixel X Y #RRGGBB [SECONDS]: e2e_wait_pixel in screen coordinates; the last
+# screenshot stays in $E2E_OUT/wait-screen.png.
 e2e_wait_screen_pixel()
 {
-	local x=$1 y=$2 want=$3 tries=$((${4:-5} * 10)) got="" i file=$E2E_OUT/wait-screen.png
-	for ((i = 0; i < tries; i++)); do
-		if e2e_shot_screen "$file" 2>/dev/null; then
-			got=$(e2e_pixel "$file" "$x" "$y")
-			[ "${got^^}" = "${want^^}" ] && return 0
-		fi
-		sleep 0.1
-	done
-	e2e_fail "screen pixel ($x,$y) stayed $got, expected $want"
+	E2E_GOT=""
+	e2e_wait_until --every 0.1 "${4:-5}" e2e_shows_pixel root "$E2E_OUT/wait-screen.png" "$1" "$2" "$3" ||
+		e2e_fail "screen pixel ($1,$2) stayed $E2E_GOT, expected $3"
+}
+
+# e2e_shows_pixel WINDOW FILE X Y #RRGGBB: a screenshot of WINDOW (root: the screen) into FILE
+# has that colour there; sets E2E_GOT to the colour it has.
+e2e_shows_pixel()
+{
+	e2e_shot "$1" "$2" 2>/dev/null || return 1
+	E2E_GOT=$(e2e_pixel "$2" "$3" "$4")
+	[ "${E2E_GOT^^}" = "${5^^}" ]
 }
 
 # e2e_pixel FILE X Y: prints the pixel as #RRGGBB.
@@ -274,32 +384,28 @@ e2e_check_pixels()
 # the last screenshot stays in $E2E_OUT/wait.png.
 e2e_wait_pixel()
 {
-	local window=$1 x=$2 y=$3 want=$4 tries=$((${5:-5} * 10)) got="" i file=$E2E_OUT/wait.png
-	for ((i = 0; i < tries; i++)); do
-		if e2e_shot "$window" "$file" 2>/dev/null; then
-			got=$(e2e_pixel "$file" "$x" "$y")
-			[ "${got^^}" = "${want^^}" ] && return 0
-		fi
-		sleep 0.1
-	done
-	e2e_fail "pixel ($x,$y) stayed $got, expected $want"
+	E2E_GOT=""
+	e2e_wait_until --every 0.1 "${5:-5}" e2e_shows_pixel "$1" "$E2E_OUT/wait.png" "$2" "$3" "$4" ||
+		e2e_fail "pixel ($2,$3) stayed $E2E_GOT, expected $4"
 }
 
 # e2e_wait_line FILE REGEX [SECONDS]: until a line of FILE matches (grep -E).
 e2e_wait_line()
 {
-	local file=$1 regex=$2 tries=$((${3:-5} * 20)) i
-	for ((i = 0; i < tries; i++)); do
-		grep -Eq -- "$regex" "$file" 2>/dev/null && return 0
-		sleep 0.05
-	done
-	e2e_fail "no line /$regex/ in $(basename "$file") within ${3:-5} s; it holds: $(tr '\n' '|' <"$file")"
+	e2e_wait_until "${3:-5}" e2e_has_lines "$1" "$2" 1 ||
+		e2e_fail "no line /$2/ in $(basename "$1") within ${3:-5} s; it holds: $(tr '\n' '|' <"$1")"
 }
 
-# e2e_count_lines FILE REGEX: how many lines match.
+# e2e_has_lines FILE REGEX COUNT: at least COUNT lines of FILE match (grep -E).
+e2e_has_lines()
+{
+	[ "$(e2e_count_lines "$1" "$2")" -ge "$3" ]
+}
+
+# e2e_count_lines FILE REGEX: how many lines match (0 for a file not there yet).
 e2e_count_lines()
 {
-	grep -Ec -- "$2" "$1" || true
+	grep -Ec -- "$2" "$1" 2>/dev/null || true
 }
 
 # e2e_close WINDOW: WM_DELETE_WINDOW, as a window manager's close box sends it. (xdotool
@@ -312,16 +418,29 @@ e2e_close()
 # e2e_wait_exit PID [SECONDS]: waits for the program to end; sets E2E_STATUS.
 e2e_wait_exit()
 {
-	local pid=$1 tries=$((${2:-5} * 20)) i status=0
-	for ((i = 0; i < tries; i++)); do
-		if ! e2e_running "$pid"; then
-			wait "$pid" || status=$?
-			E2E_STATUS=$status
-			return 0
-		fi
-		sleep 0.05
+	local pid=$1 status=0 i
+	e2e_wait_until "${2:-5}" e2e_not e2e_running "$pid" || e2e_fail "the program did not end within ${2:-5} s"
+	wait "$pid" || status=$?
+	E2E_STATUS=$status
+	# Gone from the list that the clean-up ends: its id may soon be another process's.
+	for i in "${!E2E_PIDS[@]}"; do
+		[ "${E2E_PIDS[i]}" != "$pid" ] || unset 'E2E_PIDS[i]'
 	done
-	e2e_fail "the program did not end within ${2:-5} s"
+}
+
+# e2e_expect_exit PID STATUS WHAT [SECONDS]: waits for the program to end (5 s unless told)
+# and fails unless it ended with STATUS. WHAT says how it was ended ("Ctrl+Q ended the game");
+# the message quotes the end of the program's standard error where e2e_start kept it.
+e2e_expect_exit()
+{
+	local pid=$1 want=$2 what=$3 err
+	e2e_wait_exit "$pid" "${4:-5}"
+	[ "$E2E_STATUS" = "$want" ] && return 0
+	err=${E2E_ERR_OF[$pid]:-}
+	if [ -n "$err" ] && [ -s "$err" ]; then
+		e2e_fail "$what with status $E2E_STATUS, not $want; $(basename "$err") ends: $(tail -n 5 "$err" | tr '\n' '|')"
+	fi
+	e2e_fail "$what with status $E2E_STATUS, not $want"
 }
 
 # e2e_same_image A B DIFF: fails unless A and B are equal pixel for pixel.
@@ -330,4 +449,25 @@ e2e_same_image()
 	local differ
 	differ=$(compare -metric AE "$1" "$2" "$3" 2>&1 >/dev/null) || true
 	[ "$differ" = 0 ] || e2e_fail "$(basename "$1") and $(basename "$2") differ in $differ pixels (see $(basename "$3"))"
+}
+
+# e2e_same_pixels A B: the images are equal pixel for pixel (a test, not a check).
+e2e_same_pixels()
+{
+	[ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+
+# e2e_hex FILE: the file's bytes in hex, "01 e7 03 ...".
+e2e_hex()
+{
+	od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+# e2e_write_hex FILE HEX: writes the bytes given as "01 e7 03 ..." to FILE.
+e2e_write_hex()
+{
+	local byte
+	for byte in $2; do
+		printf '%b' "\\x$byte"
+	done >"$1"
 }
