@@ -5,24 +5,18 @@
 # the alert stay in test-output/e2e/test_controls/ under the build folder.
 source "$(dirname "$0")/lib.sh"
 
-DEMO=$E2E_HELPERS/fw_controls_demo
-
 e2e_require_tools
-[ -x "$DEMO" ] || e2e_fail "not built: $DEMO"
+e2e_require_built "$E2E_CONTROLS_DEMO"
 e2e_start_xvfb 1280x1024
 
 # wait_count FILE REGEX N: until N lines of FILE match.
 wait_count()
 {
-	local i
-	for ((i = 0; i < 100; i++)); do
-		[ "$(e2e_count_lines "$1" "$2")" -ge "$3" ] && return 0
-		sleep 0.05
-	done
-	e2e_fail "$3 lines /$2/ expected in $(basename "$1"); it holds: $(tr '\n' '|' <"$1")"
+	e2e_wait_until 5 e2e_has_lines "$1" "$2" "$3" ||
+		e2e_fail "$3 lines /$2/ expected in $(basename "$1"); it holds: $(tr '\n' '|' <"$1")"
 }
 
-e2e_start demo "$DEMO"
+e2e_start demo "$E2E_CONTROLS_DEMO"
 DEMO_PID=$E2E_PID
 OUT=$E2E_OUT/demo.out
 e2e_wait_line "$OUT" '^ready$'
@@ -89,7 +83,6 @@ e2e_wait_line "$OUT" '^alert 1$'
 [ "$(e2e_count_lines "$OUT" '^alert ')" = 2 ] || e2e_fail "answers: $(grep '^alert' "$OUT" | tr '\n' '|')"
 
 e2e_close "$W"
-e2e_wait_exit "$DEMO_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "the demo ended with status $E2E_STATUS"
+e2e_expect_exit "$DEMO_PID" 0 "the close box ended the demo"
 e2e_wait_line "$OUT" '^quit$'
 e2e_pass

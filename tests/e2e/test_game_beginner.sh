@@ -10,7 +10,6 @@ source "$(dirname "$0")/game.sh"
 e2e_require_tools
 e2e_start_xvfb 1280x1024
 
-DEFAULTS="01 e7 03 00 00 e7 03 00 00 e7 03 00 00"
 COVERED=("########" "########" "########" "########" "########" "########" "########" "########")
 
 mapfile -t PLAN < <("$GAME_PLAN" 8 8 10 "$GAME_SEED")
@@ -41,9 +40,8 @@ game_key ctrl+s
 e2e_wait_window "High Scores" "$GAME_PID"
 game_shot "$E2E_WINDOW" "$E2E_OUT/scores-fresh.png"
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the first run with status $E2E_STATUS"
-[ "$(game_scores_hex)" = "$DEFAULTS" ] || e2e_fail "the first run wrote $(game_scores_hex)"
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the first run"
+[ "$(game_scores_hex)" = "$E2E_SCORES_DEFAULT" ] || e2e_fail "the first run wrote $(game_scores_hex)"
 e2e_log "first run: message, a loss, 999 three times, defaults written at Ctrl+Q, status 0"
 
 # Run 1: the window, then the game.
@@ -96,7 +94,7 @@ done
 e2e_wait_window "High Scores" "$GAME_PID"
 SCORES_WINDOW=$E2E_WINDOW
 game_shot "$SCORES_WINDOW" "$E2E_OUT/scores-won.png"
-if [ "$(compare -metric AE "$E2E_OUT/scores-fresh.png" "$E2E_OUT/scores-won.png" null: 2>&1)" = 0 ]; then
+if e2e_same_pixels "$E2E_OUT/scores-fresh.png" "$E2E_OUT/scores-won.png"; then
 	e2e_fail "the best-times window after the win looks as it did with 999 three times"
 fi
 
@@ -111,14 +109,10 @@ game_expect_looks "$E2E_OUT/won.png" 8 8 "${WON[@]}"
 e2e_log "won by clicks, a flag and a chord; the best-times window opened"
 
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
-read -r version b0 b1 b2 b3 rest <<<"$(game_scores_hex)"
-best=$((16#$b3$b2$b1$b0))
-if [ "$version" != 01 ] || ((best >= 999)) || [ "$rest" != "e7 03 00 00 e7 03 00 00" ]; then
-	e2e_fail "after the win the file holds $(game_scores_hex)"
-fi
-e2e_log "Ctrl+Q: status 0, Beginner best time $best s written"
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
+game_expect_best_time "after the win"
+WON_SCORES=$(game_scores_hex)
+e2e_log "Ctrl+Q: status 0, Beginner best time $GAME_BEST s written"
 
 # Run 2: the best time is back; the close box ends the run with status 0.
 game_start again
@@ -127,10 +121,8 @@ e2e_wait_window "High Scores" "$GAME_PID"
 game_shot "$E2E_WINDOW" "$E2E_OUT/scores-again.png"
 e2e_same_image "$E2E_OUT/scores-won.png" "$E2E_OUT/scores-again.png" "$E2E_OUT/scores-diff.png"
 e2e_close "$GAME_WINDOW"
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "the close box ended the game with status $E2E_STATUS"
-read -r version c0 c1 c2 c3 rest <<<"$(game_scores_hex)"
-[ "$c0$c1$c2$c3" = "$b0$b1$b2$b3" ] || e2e_fail "the next run changed the file: $(game_scores_hex)"
+e2e_expect_exit "$GAME_PID" 0 "the close box ended the game"
+[ "$(game_scores_hex)" = "$WON_SCORES" ] || e2e_fail "the next run changed the file: $(game_scores_hex)"
 e2e_log "next run shows the same best times; close box: status 0"
 
 e2e_pass

@@ -20,17 +20,20 @@ if [ "${PLAN[0]%% *}" != mine ] || [ "${PLAN[1]%% *}" != click ]; then
 	e2e_fail "plan: ${PLAN[*]}"
 fi
 
+# wider_than WIDTH: the main window is wider now.
+wider_than()
+{
+	game_geometry
+	((GAME_W > $1))
+}
+
 game_start custom
 
 game_key ctrl+4
 game_custom_board $SIDE $SIDE 1
 
 # The window is larger than the screen: its viewport is at most the screen.
-for ((i = 0; i < 100; i++)); do
-	game_geometry
-	((GAME_W > 152)) && break
-	sleep 0.05
-done
+e2e_wait_until 5 wider_than 152 || true
 ((GAME_W > 152 && GAME_W <= 1280 && GAME_H <= 1024)) ||
 	e2e_fail "the viewport of the 999 x 999 board is ${GAME_W}x$GAME_H"
 COLS=$(((GAME_W - 12) / 16))
@@ -40,12 +43,8 @@ rows=()
 for ((i = 0; i < ROWS; i++)); do rows+=("$covered"); done
 # The first drawing of so large a board takes a while in a sanitizer build.
 e2e_wait_pixel "$GAME_WINDOW" 0 "$GAME_TOP" "#FFFFFF" 30
-for ((i = 0; i < 300; i++)); do
-	game_shot "$GAME_WINDOW" "$E2E_OUT/board.png"
-	mapfile -t LOOK < <(game_looks "$E2E_OUT/board.png" "$COLS" "$ROWS")
-	[ "${LOOK[*]}" = "${rows[*]}" ] && break
-	sleep 0.1
-done
+# Until the cells are all drawn; the checks after say what is not.
+e2e_wait_until --every 0.1 30 game_shows_looks "$E2E_OUT/board.png" "$COLS" "$ROWS" "${rows[@]}" || true
 e2e_check_pixels "$E2E_OUT/board.png" "0 $GAME_TOP #FFFFFF"
 game_expect_looks "$E2E_OUT/board.png" "$COLS" "$ROWS" "${rows[@]}"
 e2e_log "a ${GAME_W}x$GAME_H viewport at ($GAME_X, $GAME_Y) on a fresh 999 x 999 board"
@@ -78,14 +77,9 @@ for ((y = 0; y < ROWS; y++)); do
 	WANT+=("$want")
 done
 # The flood draws its cells one by one (slowly in a sanitizer build): wait for all of them.
-for ((i = 0; i < 300; i++)); do
-	game_shot "$GAME_WINDOW" "$E2E_OUT/flooded.png"
-	mapfile -t LOOK < <(game_looks "$E2E_OUT/flooded.png" "$COLS" "$ROWS")
-	[ "${LOOK[*]}" = "${WANT[*]}" ] && break
-	sleep 0.1
-done
+e2e_wait_until --every 0.1 30 game_shows_looks "$E2E_OUT/flooded.png" "$COLS" "$ROWS" "${WANT[@]}" || true
 for ((y = 0; y < ROWS; y++)); do
-	[ "${LOOK[y]}" = "${WANT[y]}" ] || e2e_fail "flooded.png row $y is ${LOOK[y]}, expected ${WANT[y]}"
+	[ "${GAME_LOOK[y]:-}" = "${WANT[y]}" ] || e2e_fail "flooded.png row $y is ${GAME_LOOK[y]:-}, expected ${WANT[y]}"
 done
 game_key End shift+End
 e2e_wait_pixel "$GAME_WINDOW" "$LAST_X" "$LAST_Y" "#909090"
@@ -103,8 +97,7 @@ e2e_wait_pixel "$GAME_WINDOW" $((FACE + 3 - VIEW_X)) $((GAME_TOP + 19 + 6)) "#00
 e2e_log "one click flooded the board and won it"
 
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID" 20
-[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
-[ "$(game_scores_hex)" = "01 e7 03 00 00 e7 03 00 00 e7 03 00 00" ] ||
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game" 20
+[ "$(game_scores_hex)" = "$E2E_SCORES_DEFAULT" ] ||
 	e2e_fail "a custom board changed the best times: $(game_scores_hex)"
 e2e_pass

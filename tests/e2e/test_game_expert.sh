@@ -26,11 +26,7 @@ check_level()
 	local name=$1 width=$2 height=$3 shot=$E2E_OUT/$1.png w h rows
 	w=$((16 * width + 24))
 	h=$((16 * height + 67 + GAME_TOP))
-	for ((i = 0; i < 50; i++)); do
-		game_geometry
-		[ "$GAME_W $GAME_H" = "$w $h" ] && break
-		sleep 0.05
-	done
+	e2e_wait_until 2.5 game_size_is "$w" "$h" || true
 	[ "$GAME_X $GAME_Y $GAME_W $GAME_H" = "200 200 $w $h" ] ||
 		e2e_fail "$name: the window is ${GAME_W}x$GAME_H at ($GAME_X, $GAME_Y); expected ${w}x$h at (200, 200)"
 	game_shot "$GAME_WINDOW" "$shot"
@@ -71,6 +67,5 @@ check_level new-game 16 16
 # "Quit" from the menu: six steps down, over the separators.
 xdotool mousemove --window "$GAME_WINDOW" 12 $((GAME_TOP / 2)) click 1
 game_key Down Down Down Down Down Down Return
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "\"Quit\" ended the game with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "\"Quit\" ended the game"
 e2e_pass

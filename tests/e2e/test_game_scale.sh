@@ -32,7 +32,7 @@ expect_size()
 run()
 {
 	local scale=$1 how=$2 x y
-	local -a env=(FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME) args=()
+	local -a env=("FW_FAKE_TIME=$GAME_SEED" "LD_PRELOAD=$E2E_FAKE_TIME") args=()
 	case $how in
 	option) args=(--scale "$scale") ;;
 	xft) echo "Xft.dpi: $((96 * scale))" | xrdb -nocpp -merge ;;
@@ -61,13 +61,12 @@ run()
 	game_key ctrl+1
 	expect_size "Beginner again at scale $scale by $how" $((152 * scale)) $((215 * scale))
 	game_key ctrl+q
-	e2e_wait_exit "$GAME_PID"
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "scale $scale by $how: Ctrl+Q ended the game with status $E2E_STATUS"
+	e2e_expect_exit "$GAME_PID" 0 "scale $scale by $how: Ctrl+Q ended the game"
 	[ "$how" != xft ] || xrdb -remove
 }
 
 run 1 option
-[ "$(compare -metric AE "$E2E_OUT/start-option-1.png" "$E2E_OUT/clicked-option-1.png" null: 2>&1)" != 0 ] ||
+! e2e_same_pixels "$E2E_OUT/start-option-1.png" "$E2E_OUT/clicked-option-1.png" ||
 	e2e_fail "the click at 1x changed nothing"
 for case in "2 option" "3 option" "2 xft" "3 gdk"; do
 	read -r scale how <<<"$case"

@@ -10,8 +10,8 @@ source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
 e2e_require openbox
-XINPUT=$E2E_HELPERS/fw_xinput
-[ -x "$XINPUT" ] || e2e_fail "not built: $XINPUT"
+e2e_require_built "$E2E_XINPUT"
+XINPUT=$E2E_XINPUT
 e2e_start_xvfb 1280x1024
 
 mapfile -t PLAN < <("$GAME_PLAN" 8 8 10 "$GAME_SEED")
@@ -32,13 +32,7 @@ cell_at()
 # wait_width WIDTH SECONDS: until the main window is that wide.
 wait_width()
 {
-	local tries=$(($2 * 20)) i
-	for ((i = 0; i < tries; i++)); do
-		game_geometry
-		[ "$GAME_W" = "$1" ] && return 0
-		sleep 0.05
-	done
-	e2e_fail "the main window stayed $GAME_W wide, not $1, for $2 s"
+	e2e_wait_until "$2" game_size_is "$1" || e2e_fail "the main window stayed $GAME_W wide, not $1, for $2 s"
 }
 
 # session WM: one run of the game; WM is "bare" or "openbox".
@@ -95,8 +89,7 @@ session()
 	local start
 	start=$(date +%s%N)
 	game_key ctrl+q
-	e2e_wait_exit "$GAME_PID" 1
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "$wm: Ctrl+Q ended the game with status $E2E_STATUS"
+	e2e_expect_exit "$GAME_PID" 0 "$wm: Ctrl+Q ended the game" 1
 	e2e_log "$wm: release lost outside the window: the game answered, Ctrl+Q exited 0 in" \
 		"$((($(date +%s%N) - start) / 1000000)) ms"
 }

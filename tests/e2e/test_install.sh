@@ -8,16 +8,8 @@
 . "$(dirname "$0")/lib.sh"
 
 e2e_require_tools
-missing=""
-for tool in cmake cpack desktop-file-validate appstreamcli man identify xprop lintian dpkg-deb \
-	dpkg-parsechangelog readelf; do
-	command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
-done
-if [ -n "$missing" ]; then
-	[ "${CI:-}" = true ] && e2e_fail "missing in CI:$missing (scripts/install-deps installs them)"
-	echo "SKIP: $E2E_NAME: missing:$missing (scripts/install-deps installs them)"
-	exit 77
-fi
+e2e_require cmake cpack desktop-file-validate appstreamcli man identify xprop lintian dpkg-deb \
+	dpkg-parsechangelog readelf
 
 prefix=$E2E_OUT/prefix
 cmake --install "$E2E_BUILD" --prefix "$prefix" >"$E2E_OUT/install.log" 2>&1 ||
@@ -104,7 +96,7 @@ e2e_log "icons in every size"
 # file keeps the table's first-run message off standard output.
 export FIELDWARDEN_BACKEND=headless SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME=$E2E_OUT/config
 mkdir -p "$XDG_CONFIG_HOME"
-printf '\001\347\003\000\000\347\003\000\000\347\003\000\000' >"$XDG_CONFIG_HOME/FieldWardenScores"
+e2e_write_hex "$XDG_CONFIG_HOME/FieldWardenScores" "$E2E_SCORES_DEFAULT"
 version=$(timeout 10 "$prefix/bin/fieldwarden" --version) ||
 	e2e_fail "fieldwarden --version failed (status $?)"
 [[ "$version" =~ ^fieldwarden\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || e2e_fail "--version printed: $version"
@@ -120,10 +112,10 @@ if [ -s "$E2E_OUT/bad.out" ] || [ "$(wc -l <"$E2E_OUT/bad.err")" != 1 ]; then
 fi
 e2e_log "installed binary answers --version, --help and a bad option"
 
-# The Debian package, made from this build as `make package` makes it, but in a temporary
-# folder that goes at exit with the unpacked root.
-work=$(mktemp -d "${TMPDIR:-/tmp}/fw-package.XXXXXX")
-trap 'rm -rf "$work"; e2e_cleanup' EXIT
+# The Debian package, made from this build as `make package` makes it, but in the temporary
+# folder that goes at exit, with the unpacked root.
+work=$E2E_RUN/package
+mkdir "$work"
 cpack --config "$E2E_BUILD/CPackConfig.cmake" -B "$work/out" >"$E2E_OUT/cpack.log" 2>&1 ||
 	e2e_fail "cpack failed: $(tail -5 "$E2E_OUT/cpack.log")"
 debs=("$work"/out/fieldwarden_*.deb)
@@ -232,17 +224,17 @@ e2e_wait_window Fieldwarden "$GAME"
 want="48, 48, $(convert "$prefix/share/icons/hicolor/48x48/apps/fieldwarden.png" -depth 8 rgba:- |
 	od -An -v -tu1 -w4 |
 	awk '{ printf "%s%.0f", (NR > 1 ? ", " : ""), $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
-got=""
-for ((i = 0; i < 100; i++)); do
+# icon_is: the window's _NET_WM_ICON is want; sets got to what it is.
+icon_is()
+{
 	got=$(xprop -id "$E2E_WINDOW" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON |
 		sed -n 's/^_NET_WM_ICON = //p') || true
-	[ "$got" = "$want" ] && break
-	sleep 0.05
-done
-[ "$got" = "$want" ] || e2e_fail "the window's icon is not the 48 px icon (got: ${got:0:60}...)"
+	[ "$got" = "$want" ]
+}
+got=""
+e2e_wait_until 5 icon_is || e2e_fail "the window's icon is not the 48 px icon (got: ${got:0:60}...)"
 e2e_close "$E2E_WINDOW"
-e2e_wait_exit "$GAME"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
+e2e_expect_exit "$GAME" 0 "the close box ended the game"
 e2e_log "the desktop entry starts the game, whose window carries the icon"
 
 e2e_pass

@@ -35,32 +35,34 @@ popups()
 # bar's part beside the window, if any.
 wait_menu()
 {
-	local i id w h x y
-	for ((i = 0; i < 100; i++)); do
-		MENU_H=0
-		TAIL_W=0
-		while read -r id w h x y; do
-			[ -n "$id" ] || continue
-			if ((h == 20)); then
-				TAIL_W=$w TAIL_X=$x TAIL_Y=$y
-			elif ((h != ${1:-0})); then
-				MENU_W=$w MENU_H=$h MENU_X=$x MENU_Y=$y
-			fi
-		done < <(popups)
-		((MENU_H > 0)) && return 0
-		sleep 0.05
-	done
-	e2e_fail "no menu opened"
+	e2e_wait_until 5 menu_open "${1:-0}" || e2e_fail "no menu opened"
+}
+
+# menu_open NOT_HEIGHT: a menu's popup is open now; sets what wait_menu says.
+menu_open()
+{
+	local id w h x y
+	MENU_H=0
+	TAIL_W=0
+	while read -r id w h x y; do
+		[ -n "$id" ] || continue
+		if ((h == 20)); then
+			TAIL_W=$w TAIL_X=$x TAIL_Y=$y
+		elif ((h != $1)); then
+			MENU_W=$w MENU_H=$h MENU_X=$x MENU_Y=$y
+		fi
+	done < <(popups)
+	((MENU_H > 0))
+}
+
+no_menu()
+{
+	[ -z "$(popups)" ]
 }
 
 wait_no_menu()
 {
-	local i
-	for ((i = 0; i < 100; i++)); do
-		[ -z "$(popups)" ] && return 0
-		sleep 0.05
-	done
-	e2e_fail "the menu stayed open"
+	e2e_wait_until 5 no_menu || e2e_fail "the menu stayed open"
 }
 
 # The items of the menus: i an item, s a separator (7 pixels); items share the rest of the
@@ -115,13 +117,7 @@ choose()
 
 wait_width()
 {
-	local i
-	for ((i = 0; i < 100; i++)); do
-		game_geometry
-		((GAME_W == $1)) && return 0
-		sleep 0.05
-	done
-	e2e_fail "$2: the window is $GAME_W wide, not $1"
+	e2e_wait_until 5 game_size_is "$1" || e2e_fail "$2: the window is $GAME_W wide, not $1"
 }
 
 # tiny_board: the 1 x 1 board, through the dialog opened by Ctrl+4.
@@ -139,12 +135,37 @@ cell_look()
 	game_looks "$E2E_OUT/cell.png" 1 1
 }
 
+# cell_is LOOK: the board's one cell looks so now; sets look.
+cell_is()
+{
+	look=$(cell_look)
+	[ "$look" = "$1" ]
+}
+
+# alert_shown: sets alert to a window of the game, not the main window, that is no popup.
+alert_shown()
+{
+	local id
+	for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+		[ "$id" != "$GAME_WINDOW" ] || continue
+		if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no'; then
+			alert=$id
+		fi
+	done
+	[ -n "$alert" ]
+}
+
+# viewable WINDOW: the window is mapped and shown.
+viewable()
+{
+	xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
+
 session()
 {
-	local wm=$1 alert id i look x y
+	local wm=$1 alert look x y
 	mkdir -p "$XDG_CONFIG_HOME"
-	# shellcheck disable=SC2086  # the bytes
-	printf '%b' "$(printf '\\x%s' $SCORES)" >"$GAME_SCORES"
+	e2e_write_hex "$GAME_SCORES" "$SCORES"
 	game_start "game-$wm"
 	tiny_board
 
@@ -157,17 +178,9 @@ session()
 
 	# "New Game": the one cell is a mine; after it went off, the board is covered again.
 	game_cell 1 0 0
-	for ((i = 0; i < 50; i++)); do
-		look=$(cell_look)
-		[ "$look" != "#" ] && break
-		sleep 0.1
-	done
-	[ "$look" != "#" ] || e2e_fail "$wm: the click uncovered nothing"
+	e2e_wait_until --every 0.1 5 e2e_not cell_is "#" || e2e_fail "$wm: the click uncovered nothing"
 	choose game 0
-	for ((i = 0; i < 50; i++)); do
-		[ "$(cell_look)" = "#" ] && break
-		sleep 0.1
-	done
+	e2e_wait_until --every 0.1 5 cell_is "#" || true
 	[ "$(cell_look)" = "#" ] || e2e_fail "$wm: \"New Game\" left the board as it was"
 
 	# The levels resize the window; Expert by a press on "Game" dragged to it (the item is
@@ -207,27 +220,13 @@ session()
 	# "Clear High Scores" asks; Escape answers "Cancel".
 	choose scores 2
 	alert=
-	for ((i = 0; i < 100; i++)); do
-		for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-			[ "$id" != "$GAME_WINDOW" ] || continue
-			if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no'; then
-				alert=$id
-			fi
-		done
-		[ -z "$alert" ] || break
-		sleep 0.05
-	done
-	[ -n "$alert" ] || e2e_fail "$wm: \"Clear High Scores\" asked nothing"
+	e2e_wait_until 5 alert_shown || e2e_fail "$wm: \"Clear High Scores\" asked nothing"
 	xdotool windowfocus --sync "$alert" key Escape
-	for ((i = 0; i < 100; i++)); do
-		xwininfo -id "$alert" 2>/dev/null | grep -q IsViewable || break
-		sleep 0.05
-	done
+	e2e_wait_until 5 e2e_not viewable "$alert" || true
 
 	# "Quit" last: status 0, and the best time is still there.
 	choose game 7
-	e2e_wait_exit "$GAME_PID"
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "$wm: \"Quit\" ended the game with status $E2E_STATUS"
+	e2e_expect_exit "$GAME_PID" 0 "$wm: \"Quit\" ended the game"
 	[ "$(game_scores_hex)" = "$SCORES" ] ||
 		e2e_fail "$wm: \"Cancel\" changed the best times: $(game_scores_hex)"
 	e2e_log "$wm: every item of both menus chosen with the mouse on a 1 x 1 board"

@@ -6,8 +6,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-CLIP_OWNER=$E2E_HELPERS/fw_clip_owner
-[ -x "$CLIP_OWNER" ] || e2e_fail "not built: $CLIP_OWNER"
+e2e_require_built "$E2E_CLIP_OWNER"
 e2e_start_xvfb 1280x1024
 
 game_start paste
@@ -17,8 +16,8 @@ BEGINNER_W=$GAME_W
 # the board must then be COLUMNS wide.
 paste_width()
 {
-	local name=$1 file=$2 columns=$3 owner i
-	e2e_start "$name-owner" "$CLIP_OWNER" "$file"
+	local name=$1 file=$2 columns=$3 owner
+	e2e_start "$name-owner" "$E2E_CLIP_OWNER" "$file"
 	owner=$E2E_PID
 	e2e_wait_line "$E2E_OUT/$name-owner.out" '^ready$'
 	game_key ctrl+4
@@ -27,17 +26,10 @@ paste_width()
 	xdotool mousemove --window "$DIALOG" 150 20 click 1
 	xdotool windowfocus --sync "$DIALOG" key ctrl+a ctrl+v
 	xdotool mousemove --window "$DIALOG" 145 117 click 1
-	for ((i = 0; i < 100; i++)); do
-		xdotool search --onlyvisible --name '^Custom Board$' >/dev/null 2>&1 || break
-		sleep 0.05
-	done
-	((i < 100)) || e2e_fail "$name: the dialog stayed open after \"Okay\" (the paste gave no number)"
-	for ((i = 0; i < 100; i++)); do
-		game_geometry
-		((GAME_W == 16 * columns + 24)) && break
-		sleep 0.05
-	done
-	((GAME_W == 16 * columns + 24)) || e2e_fail "$name: the window is $GAME_W wide, not $columns columns"
+	e2e_wait_until 5 e2e_not e2e_title_shown "Custom Board" ||
+		e2e_fail "$name: the dialog stayed open after \"Okay\" (the paste gave no number)"
+	e2e_wait_until 5 game_size_is $((16 * columns + 24)) ||
+		e2e_fail "$name: the window is $GAME_W wide, not $columns columns"
 	kill "$owner"
 	e2e_log "$name: the board became $columns columns wide"
 }
@@ -50,6 +42,5 @@ paste_width "two-megabytes" "$E2E_OUT/large.txt" 12
 ((BEGINNER_W == 152)) || e2e_fail "the Beginner window was $BEGINNER_W wide"
 
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
 e2e_pass

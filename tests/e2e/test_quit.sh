@@ -10,35 +10,29 @@ source "$(dirname "$0")/game.sh"
 e2e_require_tools
 e2e_start_xvfb 1280x1024
 
-DEFAULTS="01 e7 03 00 00 e7 03 00 00 e7 03 00 00"
-
 # visible_windows PID: how many mapped windows the program has.
 visible_windows()
 {
 	xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l || true
 }
 
+# shows_windows PID COUNT: the program shows that many windows now.
+shows_windows()
+{
+	[ "$(visible_windows "$1")" = "$2" ]
+}
+
 # wait_windows PID COUNT: until the program shows that many windows.
 wait_windows()
 {
-	local i
-	for ((i = 0; i < 100; i++)); do
-		[ "$(visible_windows "$1")" = "$2" ] && return 0
-		sleep 0.05
-	done
-	e2e_fail "the program shows $(visible_windows "$1") windows, not $2"
+	e2e_wait_until 5 shows_windows "$1" "$2" || e2e_fail "the program shows $(visible_windows "$1") windows, not $2"
 }
 
-# expect_best_time WHAT: the file holds a Beginner time below 999 and defaults elsewhere.
-expect_best_time()
+# held_shown: a screenshot, held.png, shows the board's first cell no longer covered.
+held_shown()
 {
-	local version b0 b1 b2 b3 rest
-	[ -e "$GAME_SCORES" ] || e2e_fail "$1: no settings file"
-	read -r version b0 b1 b2 b3 rest <<<"$(game_scores_hex)"
-	if [ "$version" != 01 ] || (($((16#$b3$b2$b1$b0)) >= 999)) ||
-		[ "$rest" != "e7 03 00 00 e7 03 00 00" ]; then
-		e2e_fail "$1: the file holds $(game_scores_hex)"
-	fi
+	e2e_shot "$GAME_WINDOW" "$E2E_OUT/held.png"
+	[ "$(game_looks "$E2E_OUT/held.png" 1 1)" != "#" ]
 }
 
 # Ctrl+Q with a dialog whose width is 0, without and with the alert that "Okay" brings up.
@@ -55,9 +49,8 @@ for alert in no yes; do
 		wait_windows "$GAME_PID" 3
 	fi
 	game_key ctrl+q
-	e2e_wait_exit "$GAME_PID" 1
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q (alert up: $alert) ended the game with status $E2E_STATUS"
-	[ "$(game_scores_hex)" = "$DEFAULTS" ] || e2e_fail "Ctrl+Q (alert up: $alert) wrote $(game_scores_hex)"
+	e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q (alert up: $alert) ended the game" 1
+	[ "$(game_scores_hex)" = "$E2E_SCORES_DEFAULT" ] || e2e_fail "Ctrl+Q (alert up: $alert) wrote $(game_scores_hex)"
 done
 e2e_log "Ctrl+Q with an invalid dialog entry, alert up or not: status 0 within 1 s, file written"
 
@@ -68,9 +61,8 @@ for signal in TERM HUP INT; do
 	game_start "signal-$signal" env --default-signal=INT
 	game_win_beginner
 	kill -s "$signal" "$GAME_PID"
-	e2e_wait_exit "$GAME_PID"
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "SIG$signal ended the game with status $E2E_STATUS"
-	expect_best_time "SIG$signal"
+	e2e_expect_exit "$GAME_PID" 0 "SIG$signal ended the game"
+	game_expect_best_time "SIG$signal"
 done
 e2e_log "SIGTERM, SIGHUP, SIGINT: status 0, the new best time written"
 
@@ -81,21 +73,15 @@ game_start held
 game_win_beginner
 game_key ctrl+n
 xdotool mousemove --window "$GAME_WINDOW" $((12 + 8)) $((GAME_TOP + 55 + 8)) mousedown 1
-for ((i = 0; i < 100; i++)); do
-	e2e_shot "$GAME_WINDOW" "$E2E_OUT/held.png"
-	[ "$(game_looks "$E2E_OUT/held.png" 1 1)" != "#" ] && break
-	sleep 0.05
-done
-[ "$(game_looks "$E2E_OUT/held.png" 1 1)" != "#" ] || e2e_fail "the held press does not show"
+e2e_wait_until 5 held_shown || e2e_fail "the held press does not show"
 # Signals of one kind do not queue: the second is sent once the first has been taken,
 # which the best-times window's closing shows.
 kill -s TERM "$GAME_PID"
 wait_windows "$GAME_PID" 1
 kill -s TERM "$GAME_PID"
-e2e_wait_exit "$GAME_PID" 2
+e2e_expect_exit "$GAME_PID" $((128 + 15)) "two SIGTERMs ended the game" 2
 xdotool mouseup 1
-[ "$E2E_STATUS" = $((128 + 15)) ] || e2e_fail "two SIGTERMs ended the game with status $E2E_STATUS"
-expect_best_time "a second SIGTERM"
+game_expect_best_time "a second SIGTERM"
 e2e_log "a second SIGTERM during a held-up quit: ended by it at once, the best time written"
 
 # The X server goes away after a new best time.
@@ -106,7 +92,7 @@ kill "$E2E_XVFB_PID"
 wait "$E2E_XVFB_PID" 2>/dev/null || true
 E2E_XVFB_PID=
 e2e_wait_exit "$GAME_PID"
-expect_best_time "the X server's loss"
+game_expect_best_time "the X server's loss"
 e2e_log "the X server's loss (status $E2E_STATUS): the best time written"
 
 e2e_pass

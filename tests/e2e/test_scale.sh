@@ -36,8 +36,7 @@ run_probe()
 	done
 	e2e_shot "$w" "$E2E_OUT/scale-$scale-after.png"
 	e2e_close "$w"
-	e2e_wait_exit "$pid"
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "scale $scale: exit status $E2E_STATUS"
+	e2e_expect_exit "$pid" 0 "scale $scale: the close box ended the probe"
 }
 
 run_probe 1
@@ -75,8 +74,7 @@ for bad in 0 4 2x abc -1; do
 	grep -q "FIELDWARDEN_SCALE=\"$bad\" is not a scale" "$E2E_OUT/probe-bad.err" ||
 		e2e_fail "FIELDWARDEN_SCALE=$bad: no message; stderr: $(cat "$E2E_OUT/probe-bad.err")"
 	e2e_close "$E2E_WINDOW"
-	e2e_wait_exit "$pid"
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "FIELDWARDEN_SCALE=$bad: exit status $E2E_STATUS"
+	e2e_expect_exit "$pid" 0 "FIELDWARDEN_SCALE=$bad: the close box ended the probe"
 done
 
 e2e_pass

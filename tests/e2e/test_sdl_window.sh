@@ -17,9 +17,15 @@ read -r X Y WIDTH HEIGHT <<<"$(e2e_geometry "$W")"
 [ "$X $Y $WIDTH $HEIGHT" = "40 30 80 60" ] ||
 	e2e_fail "window at $X,$Y size ${WIDTH}x$HEIGHT, expected 40,30 size 80x60"
 
+# icon_is "WIDTH HEIGHT PIXEL PIXEL": the window's icon (fw_wm_icon); sets icon to what it is.
+icon_is()
+{
+	icon=$("$E2E_WM_ICON" "$W")
+	[ "$icon" = "$1" ]
+}
+
 # The window icon, set before the window existed, and replaced while it is shown.
-icon=$("$E2E_WM_ICON" "$W")
-[ "$icon" = "16 16 ff000080 fff0f080" ] || e2e_fail "window icon: $icon"
+icon_is "16 16 ff000080 fff0f080" || e2e_fail "window icon: $icon"
 
 # What Draw drew, as the X server has it: the three rings of the bevel (corners 200),
 # the colour fields, one-pixel squares and a stroked rectangle.
@@ -75,18 +81,12 @@ e2e_wait_line "$E2E_OUT/probe.out" '^MouseDown 30 40 2 '
 
 xdotool key i
 e2e_wait_line "$E2E_OUT/probe.out" '^KeyDown 69 0$'
-for ((i = 0; i < 40; i++)); do
-	icon=$("$E2E_WM_ICON" "$W")
-	[ "$icon" = "32 32 ff00ff00 ff00ff00" ] && break
-	sleep 0.05
-done
-[ "$icon" = "32 32 ff00ff00 ff00ff00" ] || e2e_fail "window icon after the change: $icon"
+e2e_wait_until 2 icon_is "32 32 ff00ff00 ff00ff00" || e2e_fail "window icon after the change: $icon"
 
 # The close box: WM_DELETE_WINDOW -> QuitRequested -> the program ends with status 0.
 e2e_close "$W"
 e2e_wait_line "$E2E_OUT/probe.out" '^QuitRequested$'
-e2e_wait_exit "$PROBE"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the close box; stderr: $(cat "$E2E_OUT/probe.err")"
+e2e_expect_exit "$PROBE" 0 "the close box ended the probe"
 [ ! -s "$E2E_OUT/probe.err" ] || e2e_fail "the probe wrote to stderr: $(cat "$E2E_OUT/probe.err")"
 
 e2e_pass

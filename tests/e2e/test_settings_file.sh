@@ -9,8 +9,6 @@ source "$(dirname "$0")/game.sh"
 e2e_require_tools
 e2e_start_xvfb 1280x1024
 
-DEFAULTS="01 e7 03 00 00 e7 03 00 00 e7 03 00 00"
-
 # Run 1: no settings file, so the load prints its first-run message before main runs, into
 # a pipe whose reader has gone. The message is lost; the game is not. The save makes the
 # missing settings folder, for its owner alone.
@@ -25,9 +23,8 @@ GAME_PID=$E2E_PID
 e2e_wait_window Fieldwarden "$GAME_PID"
 GAME_WINDOW=$E2E_WINDOW
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "with standard output closed the game ended with status $E2E_STATUS"
-[ "$(game_scores_hex)" = "$DEFAULTS" ] || e2e_fail "with standard output closed the file holds $(game_scores_hex)"
+e2e_expect_exit "$GAME_PID" 0 "with standard output closed Ctrl+Q ended the game"
+[ "$(game_scores_hex)" = "$E2E_SCORES_DEFAULT" ] || e2e_fail "with standard output closed the file holds $(game_scores_hex)"
 [ "$(stat -c %a "$XDG_CONFIG_HOME")" = 700 ] || e2e_fail "a new settings folder of mode $(stat -c %a "$XDG_CONFIG_HOME")"
 e2e_log "standard output without a reader: window shown, status 0, defaults written in a 700 folder"
 
@@ -36,7 +33,7 @@ e2e_log "standard output without a reader: window shown, status 0, defaults writ
 rm -rf "$XDG_CONFIG_HOME" "$E2E_OUT/dotfiles"
 mkdir -p "$XDG_CONFIG_HOME" "$E2E_OUT/dotfiles"
 TARGET=$E2E_OUT/dotfiles/scores
-printf '\001\347\003\000\000\125\000\000\000\347\003\000\000' >"$TARGET"
+e2e_write_hex "$TARGET" "01 e7 03 00 00 55 00 00 00 e7 03 00 00"
 chmod 0640 "$TARGET"
 ln -s ../dotfiles/scores "$GAME_SCORES"
 
@@ -44,8 +41,7 @@ game_start linked
 [ "$(e2e_count_lines "$GAME_OUT" .)" = 0 ] || e2e_fail "the linked file was reported: $(cat "$GAME_OUT")"
 game_win_beginner
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
 
 [ -L "$GAME_SCORES" ] || e2e_fail "the settings file is no longer a link"
 [ "$(readlink "$GAME_SCORES")" = ../dotfiles/scores ] ||
@@ -54,11 +50,7 @@ e2e_wait_exit "$GAME_PID"
 [ "$(ls -A "$E2E_OUT/dotfiles")" = scores ] || e2e_fail "beside the linked file: $(ls -A "$E2E_OUT/dotfiles")"
 [ "$(ls -A "$XDG_CONFIG_HOME")" = FieldWardenScores ] ||
 	e2e_fail "in the settings folder: $(ls -A "$XDG_CONFIG_HOME")"
-read -r version b0 b1 b2 b3 rest <<<"$(od -An -tx1 -v "$TARGET" | tr -s ' \n' ' ')"
-best=$((16#$b3$b2$b1$b0))
-if [ "$version" != 01 ] || ((best >= 999)) || [ "$rest" != "55 00 00 00 e7 03 00 00" ]; then
-	e2e_fail "the linked file holds $(od -An -tx1 -v "$TARGET")"
-fi
-e2e_log "a linked settings file stays a link; its file holds Beginner $best s, mode 640"
+game_expect_best_time "the linked file" "$TARGET" "55 00 00 00 e7 03 00 00"
+e2e_log "a linked settings file stays a link; its file holds Beginner $GAME_BEST s, mode 640"
 
 e2e_pass

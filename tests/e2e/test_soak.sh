@@ -14,15 +14,8 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_require_tools
-SOAK=$E2E_HELPERS/fw_soak
-[ -x "$SOAK" ] || e2e_fail "not built: $SOAK"
-for tool in openbox xprop; do
-	command -v "$tool" >/dev/null 2>&1 || {
-		[ "${CI:-}" = true ] && e2e_fail "missing in CI: $tool (scripts/install-deps installs it)"
-		echo "SKIP: $E2E_NAME: missing: $tool (scripts/install-deps installs it)"
-		exit 77
-	}
-done
+e2e_require_built "$E2E_SOAK"
+e2e_require openbox xprop
 
 SOAK_SECONDS=${FW_SOAK_SECONDS:-${FW_SOAK_DEFAULT_SECONDS:-10}}
 SOAK_SEED=${FW_SOAK_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
@@ -106,7 +99,7 @@ while :; do
 	game=$E2E_PID
 	e2e_wait_window Fieldwarden "$game" 30
 	status=0
-	"$SOAK" "$seed" "$left" "$game" "$E2E_OUT" \
+	"$E2E_SOAK" "$seed" "$left" "$game" "$E2E_OUT" \
 		>"$E2E_OUT/soak-$runs.out" 2>"$E2E_OUT/soak-$runs.log" || status=$?
 	read -r _ a _ i _ c _ <<<"$(cat "$E2E_OUT/soak-$runs.out")"
 	actions=$((actions + ${a:-0})) inputs=$((inputs + ${i:-0})) checks=$((checks + ${c:-0}))

@@ -102,8 +102,7 @@ run_probe()
 	[ "$keys" = "KeyDown 1c 1|" ] || e2e_fail "scale $scale: keys that reached the window: $keys"
 
 	e2e_close "$w"
-	e2e_wait_exit "$pid"
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "scale $scale: exit status $E2E_STATUS"
+	e2e_expect_exit "$pid" 0 "scale $scale: the close box ended the probe"
 	kill "$E2E_XVFB_PID"
 	wait "$E2E_XVFB_PID" 2>/dev/null || true
 	E2E_XVFB_PID=

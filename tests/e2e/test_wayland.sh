@@ -9,13 +9,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-E2E_FIND=$E2E_HELPERS/fw_find_image
-[ -e "$E2E_FIND" ] || e2e_fail "not built: $E2E_FIND"
-if ! command -v weston >/dev/null 2>&1; then
-	[ "${CI:-}" = true ] && e2e_fail "weston is missing in CI (scripts/install-deps installs it)"
-	echo "SKIP: $E2E_NAME: weston is missing (scripts/install-deps installs it)"
-	exit 77
-fi
+e2e_require_built "$E2E_FIND_IMAGE"
+e2e_require weston
 e2e_start_xvfb 1280x1024
 
 # The references: the same game on X11, with the same mines. The clock runs from the first
@@ -38,11 +33,10 @@ for shot in clicked flagged; do
 	convert "$E2E_OUT/x11-$shot.png" -crop "${GAME_W}x$((GAME_H - BOARD_TOP))+0+$BOARD_TOP" +repage \
 		"$E2E_OUT/x11-$shot-board.png"
 done
-[ "$(compare -metric AE "$E2E_OUT/x11-start.png" "$E2E_OUT/x11-clicked.png" null: 2>&1)" != 0 ] ||
+! e2e_same_pixels "$E2E_OUT/x11-start.png" "$E2E_OUT/x11-clicked.png" ||
 	e2e_fail "the click on X11 changed nothing"
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "the X11 reference ended with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the X11 reference"
 
 # The reference of a window larger than the output: the probe's 1000 x 800 grid, whole on
 # this screen. Of it, the 200 x 100 pieces that a scrolled viewport shows at its corners.
@@ -58,11 +52,12 @@ done
 
 # wayland_start SCALE WIDTH HEIGHT: weston with an output of WIDTH x HEIGHT window units at
 # SCALE, drawn into the Xvfb; sets WL_RUNTIME, WL_SOCKET, WL_PID, WL_WINDOW and WL_X, WL_Y,
-# WL_W, WL_H (its X window's place and size in X pixels).
+# WL_W, WL_H (its X window's place and size in X pixels). Its runtime folder, where its
+# socket is, lies in the short temporary folder, whatever the build folder's path.
 wayland_start()
 {
-	local scale=$1 i
-	WL_RUNTIME=$E2E_OUT/runtime-$scale
+	local scale=$1
+	WL_RUNTIME=$E2E_RUN/runtime-$scale
 	WL_SOCKET=fw-wayland-$scale
 	rm -rf "$WL_RUNTIME"
 	mkdir -m 700 "$WL_RUNTIME"
@@ -73,12 +68,8 @@ wayland_start()
 		--backend=x11-backend.so --use-pixman --socket="$WL_SOCKET" --width="$2" --height="$3" \
 		--scale="$scale" --idle-time=0
 	WL_PID=$E2E_PID
-	for ((i = 0; i < 200; i++)); do
-		WL_WINDOW=$(xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -1) || true
-		[ -n "$WL_WINDOW" ] && [ -S "$WL_RUNTIME/$WL_SOCKET" ] && break
-		e2e_running "$WL_PID" || e2e_fail "weston did not start: $(tail -5 "$E2E_OUT/weston-$scale.err")"
-		sleep 0.05
-	done
+	WL_WINDOW=
+	e2e_wait_until 10 weston_ready "$scale" || true
 	[ -n "$WL_WINDOW" ] || e2e_fail "weston showed no window within 10 s"
 	read -r WL_X WL_Y WL_W WL_H <<<"$(e2e_geometry "$WL_WINDOW")"
 	# Weston's X backend moves its pointer by the X pointer's steps, from wherever the X
@@ -92,6 +83,16 @@ wayland_start()
 	# The X focus before any client maps: weston takes a focus change of its X window out of
 	# the Wayland keyboard focus, and gives a new window the focus only while it has it.
 	xdotool windowfocus --sync "$WL_WINDOW"
+}
+
+# weston_ready SCALE: weston has shown its X window (sets WL_WINDOW) and made its socket;
+# fails the test once weston has ended.
+weston_ready()
+{
+	WL_WINDOW=$(xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -1) || true
+	[ -n "$WL_WINDOW" ] && [ -S "$WL_RUNTIME/$WL_SOCKET" ] && return 0
+	e2e_running "$WL_PID" || e2e_fail "weston did not start: $(tail -5 "$E2E_OUT/weston-$1.err")"
+	return 1
 }
 
 wayland_stop()
@@ -139,31 +140,52 @@ park_pointer()
 # (in X pixels). The last screen stays in screen.png.
 wait_shown()
 {
-	local needle=$E2E_OUT/needle.ppm tries=$((${2:-10} * 10)) i at
-	convert "$1" -depth 8 "ppm:$needle"
-	for ((i = 0; i < tries; i++)); do
-		e2e_running "$GAME_PID" || e2e_fail "the game ended; stderr: $(grep -v '^\[' "$E2E_OUT"/wl-*.err | tail -5)"
-		import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
-		if at=$("$E2E_FIND" "$E2E_OUT/screen.ppm" "$needle"); then
-			read -r AT_X AT_Y <<<"$at"
-			return 0
-		fi
-		sleep 0.1
-	done
+	convert "$1" -depth 8 "ppm:$E2E_OUT/needle.ppm"
+	e2e_wait_until --every 0.1 "${2:-10}" shown "$E2E_OUT/needle.ppm" && return 0
 	convert "$E2E_OUT/screen.ppm" "$E2E_OUT/screen.png"
 	e2e_fail "$(basename "$1") is nowhere on the screen within ${2:-10} s (see screen.png)"
+}
+
+# shown NEEDLE.ppm: the screen, kept in screen.ppm, shows NEEDLE now; sets AT_X, AT_Y. Fails
+# the test once the game has ended.
+shown()
+{
+	local at
+	e2e_running "$GAME_PID" || e2e_fail "the game ended; stderr: $(grep -v '^\[' "$E2E_OUT"/wl-*.err | tail -5)"
+	import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
+	at=$("$E2E_FIND_IMAGE" "$E2E_OUT/screen.ppm" "$1") || return 1
+	read -r AT_X AT_Y <<<"$at"
+}
+
+# shown_at NEEDLE.png X Y: the screen shows NEEDLE at (X, Y) once it shows it.
+shown_at()
+{
+	wait_shown "$1"
+	[ "$AT_X $AT_Y" = "$2 $3" ]
+}
+
+# shown_elsewhere NEEDLE.png X Y: the screen shows NEEDLE, not at (X, Y), once it shows it.
+shown_elsewhere()
+{
+	e2e_not shown_at "$@"
 }
 
 # wait_at NEEDLE.png X Y: until the screen shows NEEDLE at (X, Y), where a scroll puts it.
 wait_at()
 {
-	local i
-	for ((i = 0; i < 50; i++)); do
-		wait_shown "$1"
-		[ "$AT_X $AT_Y" = "$2 $3" ] && return 0
-		sleep 0.1
-	done
-	e2e_fail "$(basename "$1") stayed at ($AT_X, $AT_Y), not ($2, $3)"
+	e2e_wait_until --every 0.1 5 shown_at "$@" || e2e_fail "$(basename "$1") stayed at ($AT_X, $AT_Y), not ($2, $3)"
+}
+
+# screen_rest_plain: beside the board the screen (maximized.png) is of one colour; sets rest
+# to the number of its colours. Where not, the pointer is parked again for the next try.
+screen_rest_plain()
+{
+	import -window root -depth 8 "png:$E2E_OUT/maximized.png"
+	rest=$(convert "$E2E_OUT/maximized.png" -crop "400x300+$((WIN_X + GAME_W))+$WIN_Y" +repage \
+		-format '%k' info:)
+	[ "$rest" = 1 ] && return 0
+	park_pointer
+	return 1
 }
 
 # click SCALE BUTTON CELL_X CELL_Y: a click on a cell of the window found at (WIN_X, WIN_Y).
@@ -212,24 +234,14 @@ e2e_log "a held press looks as on X11 and uncovers at its release what it uncove
 # stays at its top-left, the rest is one plain colour, and the board is still played.
 xdotool mousemove $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) click 1
 park_pointer
-for ((i = 0; i < 100; i++)); do
-	wait_shown "$E2E_OUT/x11-clicked-board.png"
-	[ "$AT_X $AT_Y" != "$WIN_X $((WIN_Y + BOARD_TOP))" ] && break
-	sleep 0.1
-done
+e2e_wait_until --every 0.1 10 shown_elsewhere "$E2E_OUT/x11-clicked-board.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) ||
+	true
 WIN_X=$AT_X
 WIN_Y=$((AT_Y - BOARD_TOP))
 # weston draws the pointer into its output, and under load it may still stand where the
 # maximize button was, now beside the board: parked again, it leaves within a few tries.
-for ((i = 0; i < 30; i++)); do
-	convert "$E2E_OUT/screen.ppm" "$E2E_OUT/maximized.png"
-	rest=$(convert "$E2E_OUT/maximized.png" -crop "400x300+$((WIN_X + GAME_W))+$WIN_Y" +repage \
-		-format '%k' info:)
-	[ "$rest" = 1 ] && break
-	park_pointer
-	sleep 0.1
-	import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
-done
+rest=
+e2e_wait_until --every 0.1 3 screen_rest_plain || true
 [ "$rest" = 1 ] || e2e_fail "beside the board the maximized window shows $rest colours (maximized.png)"
 click 1 3 0 0
 wait_shown "$E2E_OUT/x11-flagged-board.png"
@@ -237,8 +249,7 @@ e2e_log "maximized: the board at the top-left, a plain rest, a flag set as on X1
 
 # The close box, at the right end of the title bar.
 xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 12)) click 1
-e2e_wait_exit "$GAME_PID" 10
-[ "$E2E_STATUS" = 0 ] || e2e_fail "the close box ended the game with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "the close box ended the game" 10
 wayland_stop
 e2e_log "the close box ends the game with status 0"
 
@@ -260,8 +271,7 @@ wait_at "$E2E_OUT/x11-big-0-700.png" "$WIN_X" $((WIN_Y + 300))
 ((WIN_Y + 400 <= WL_Y + WL_H)) || e2e_fail "the viewport ends at $((WIN_Y + 400)), past the output"
 # The lower part of the close box: weston's panel lies over the top of this title bar.
 xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 4)) click 1
-e2e_wait_exit "$GAME_PID" 10
-[ "$E2E_STATUS" = 0 ] || e2e_fail "the close box ended the probe with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "the close box ended the probe" 10
 wayland_stop
 e2e_log "a window larger than the output: on it whole, scrolled by the wheel and End"
 
@@ -278,8 +288,7 @@ WIN_Y=$((AT_Y - 1))
 click 2 1 3 4
 wait_shown "$E2E_OUT/x2-clicked-board.png"
 xdotool key ctrl+q
-e2e_wait_exit "$GAME_PID" 10
-[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game at scale 2 with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game at scale 2" 10
 e2e_log "scale 2: the window is the 1x one enlarged, a click acts on the cell under it, Ctrl+Q ends it"
 
 # FIELDWARDEN_SCALE comes before the desktop's scale.
@@ -287,8 +296,7 @@ convert "$E2E_OUT/x11-start.png" -shave 1x1 "$E2E_OUT/x1-start.png"
 wayland_game wl-2-at-1 FIELDWARDEN_SCALE=1
 wait_shown "$E2E_OUT/x1-start.png"
 xdotool key ctrl+q
-e2e_wait_exit "$GAME_PID" 10
-[ "$E2E_STATUS" = 0 ] || e2e_fail "FIELDWARDEN_SCALE=1 on scale 2: status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "FIELDWARDEN_SCALE=1 on scale 2: Ctrl+Q ended the game" 10
 wayland_stop
 e2e_log "FIELDWARDEN_SCALE=1 on an output of scale 2 shows the window at 1x"
 

@@ -13,8 +13,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-PANEL=$E2E_HELPERS/fw_panel
-[ -x "$PANEL" ] || e2e_fail "not built: $PANEL"
+e2e_require_built "$E2E_PANEL"
 e2e_require openbox wmctrl xwininfo xprop xrandr
 SCREEN_W=1366
 SCREEN_H=768
@@ -27,9 +26,9 @@ e2e_start_openbox
 start_panel()
 {
 	mkfifo "$E2E_OUT/$1.in"
-	"$PANEL" "$2" "$3" <"$E2E_OUT/$1.in" >"$E2E_OUT/$1.out" 2>"$E2E_OUT/$1.err" &
-	PANEL_PID=$!
-	E2E_PIDS+=("$PANEL_PID")
+	"$E2E_PANEL" "$2" "$3" <"$E2E_OUT/$1.in" >"$E2E_OUT/$1.out" 2>"$E2E_OUT/$1.err" &
+	e2e_track "$1" $!
+	PANEL_PID=$E2E_PID
 	eval "exec {PANEL_FD_$1}>\"\$E2E_OUT/\$1.in\""
 	e2e_wait_line "$E2E_OUT/$1.out" '^panel$'
 }
@@ -54,17 +53,30 @@ where()
 # settled WINDOW: waits until the window has held still for 0.3 s; sets X Y W H.
 settled()
 {
-	local last="" now i
-	for ((i = 0; i < 100; i++)); do
-		now=$(where "$1")
-		if [ "$now" = "$last" ]; then
-			read -r X Y W H <<<"$now"
-			return 0
-		fi
-		last=$now
-		sleep 0.3
-	done
-	e2e_fail "window $1 kept moving: $now"
+	WHERE_LAST=""
+	e2e_wait_until --every 0.3 30 held_still "$1" || e2e_fail "window $1 kept moving: $WHERE_LAST"
+}
+
+# held_still WINDOW: the window is where it was at the last call (WHERE_LAST); sets X Y W H
+# then, and WHERE_LAST.
+held_still()
+{
+	local now
+	now=$(where "$1")
+	if [ "$now" = "$WHERE_LAST" ]; then
+		read -r X Y W H <<<"$now"
+		return 0
+	fi
+	WHERE_LAST=$now
+	return 1
+}
+
+# settled_so WINDOW TEST...: the window, once settled, passes the arithmetic TEST on X Y W H
+# (for e2e_wait_until).
+settled_so()
+{
+	settled "$1"
+	(("$2"))
 }
 
 # frame_on_screen WINDOW WHAT: the window's content and frame (_NET_FRAME_EXTENTS) lie on the
@@ -85,12 +97,14 @@ frame_on_screen()
 # wait_size WINDOW WIDTH [HEIGHT]: until the window's content is that large.
 wait_size()
 {
-	local i
-	for ((i = 0; i < 100; i++)); do
-		settled "$1"
-		[ "$W" = "$2" ] && { [ -z "${3:-}" ] || [ "$H" = "$3" ]; } && return 0
-	done
-	e2e_fail "window $1 is $W x $H, not $2 x ${3:-any}"
+	e2e_wait_until --times 100 settled_size "$@" || e2e_fail "window $1 is $W x $H, not $2 x ${3:-any}"
+}
+
+# settled_size WINDOW WIDTH [HEIGHT]: the window, once settled, is that large.
+settled_size()
+{
+	settled "$1"
+	[ "$W" = "$2" ] && { [ -z "${3:-}" ] || [ "$H" = "$3" ]; }
 }
 
 # owner WINDOW: the window it belongs to (WM_TRANSIENT_FOR), in decimal; empty for none.
@@ -101,6 +115,23 @@ owner()
 	[ -n "$id" ] && echo $((id))
 }
 
+# second_main_title: sets ALERT to a shown window titled "Fieldwarden" that is not the main
+# window, if there is one.
+second_main_title()
+{
+	local id
+	for id in $(xdotool search --onlyvisible --name '^Fieldwarden$' 2>/dev/null); do
+		[ "$id" != "$GAME_WINDOW" ] && ALERT=$id
+	done
+	[ -n "$ALERT" ]
+}
+
+# window_exists WINDOW: the X window is still there.
+window_exists()
+{
+	xwininfo -id "$1" >/dev/null 2>&1
+}
+
 start_panel panel bottom $PANEL_H
 FOOT_PID=$PANEL_PID
 game_start wm
@@ -108,10 +139,7 @@ frame_on_screen "$GAME_WINDOW" "Beginner"
 
 # Moved as a player moves it, then two level changes and back: the top-left stays put.
 wmctrl -i -r "$GAME_WINDOW" -e 0,400,150,-1,-1
-for ((i = 0; i < 100; i++)); do
-	settled "$GAME_WINDOW"
-	[ "$X" -ge 400 ] && [ "$X" -le 420 ] && break
-done
+e2e_wait_until --times 100 settled_so "$GAME_WINDOW" 'X >= 400 && X <= 420' || true
 MOVED_X=$X
 MOVED_Y=$Y
 for level in "2 280" "3 504" "1 152"; do
@@ -136,10 +164,7 @@ for field in "20 999" "50 999" "80 1"; do
 	xdotool windowfocus --sync "$DIALOG" key ctrl+a type --delay 20 "$text"
 done
 xdotool mousemove --window "$DIALOG" 145 117 click 1
-for ((i = 0; i < 100; i++)); do
-	settled "$GAME_WINDOW"
-	((W > 504)) && break
-done
+e2e_wait_until --times 100 settled_so "$GAME_WINDOW" 'W > 504' || true
 frame_on_screen "$GAME_WINDOW" "999 x 999"
 BIG_W=$W
 BIG_H=$H
@@ -154,11 +179,8 @@ start_panel above top $((SCREEN_H / 2 - 10))
 ABOVE_PID=$PANEL_PID
 start_panel below bottom $((SCREEN_H / 2))
 BELOW_PID=$PANEL_PID
-for ((i = 0; i < 100; i++)); do
-	settled "$GAME_WINDOW"
-	((H < 16)) && break
-done
-((H < 16)) || e2e_fail "with 10 pixels of usable height the window is $W x $H"
+e2e_wait_until --times 100 settled_so "$GAME_WINDOW" 'H < 16' ||
+	e2e_fail "with 10 pixels of usable height the window is $W x $H"
 e2e_running "$GAME_PID" || e2e_fail "the game ended when the usable area shrank"
 # The later panel first: it holds the earlier one's input open too.
 stop_panel below "$BELOW_PID"
@@ -174,11 +196,8 @@ e2e_log "usable height of 10 pixels and back: the board drawn as before"
 game_key End shift+End
 e2e_wait_pixel "$GAME_WINDOW" $((BIG_W - 1)) $((BIG_H - 1)) "#969696"
 xrandr --fb 1024x600 >/dev/null 2>&1 || true
-for ((i = 0; i < 100; i++)); do
-	settled "$GAME_WINDOW"
-	((W < 1024 && H < 600)) && break
-done
-((W < 1024 && H < 600)) || e2e_fail "on a 1024 x 600 screen the window is $W x $H"
+e2e_wait_until --times 100 settled_so "$GAME_WINDOW" 'W < 1024 && H < 600' ||
+	e2e_fail "on a 1024 x 600 screen the window is $W x $H"
 e2e_running "$GAME_PID" || e2e_fail "the game ended when the screen shrank"
 frame_on_screen "$GAME_WINDOW" "999 x 999 on a 1024 x 600 screen"
 sleep 0.5
@@ -216,22 +235,13 @@ xdotool mousemove --window "$GAME_WINDOW" 80 10 click 1
 sleep 0.3
 xdotool key --delay 50 Down Down Return
 ALERT=
-for ((i = 0; i < 100; i++)); do
-	for id in $(xdotool search --onlyvisible --name '^Fieldwarden$' 2>/dev/null); do
-		[ "$id" != "$GAME_WINDOW" ] && ALERT=$id
-	done
-	[ -n "$ALERT" ] && break
-	sleep 0.05
-done
-[ -n "$ALERT" ] || e2e_fail "no second window titled \"Fieldwarden\" (the clear question)"
+e2e_wait_until 5 second_main_title ||
+	e2e_fail "no second window titled \"Fieldwarden\" (the clear question)"
 [ "$(owner "$ALERT")" = "$GAME_WINDOW" ] ||
 	e2e_fail "the clear question belongs to \"$(owner "$ALERT")\", not the main window $GAME_WINDOW"
 frame_on_screen "$ALERT" "the clear question"
 xdotool windowfocus --sync "$ALERT" key Escape
-for ((i = 0; i < 100; i++)); do
-	xwininfo -id "$ALERT" >/dev/null 2>&1 || break
-	sleep 0.05
-done
+e2e_wait_until 5 e2e_not window_exists "$ALERT" || true
 e2e_log "custom dialog, best times and the clear question (titled Fieldwarden) belong to the main window"
 
 # No window manager: a window resized by another program shows its content at the top-left
@@ -263,7 +273,6 @@ e2e_log "made 300 x 400, then 100 x 120 by another program: the content at the t
 	"216 gray beside it, or scrolled to; Ctrl+1 made it 152 x 215 again"
 
 game_key ctrl+q
-e2e_wait_exit "$GAME_PID"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "Ctrl+Q ended the game with status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
 stop_panel panel "$FOOT_PID"
 e2e_pass
