@@ -14,12 +14,18 @@ GAME_SCORES=$XDG_CONFIG_HOME/FieldWardenScores
 rm -rf "$XDG_CONFIG_HOME"
 
 # game_start NAME [COMMAND...]: starts the game with time() fixed to GAME_SEED (through
-# COMMAND, a prefix such as env, when given) and waits for its window; sets GAME_PID,
-# GAME_WINDOW, GAME_OUT (its stdout) and the geometry GAME_X, GAME_Y, GAME_W, GAME_H, and
-# GAME_TOP, the board view's top (the menu bar's height).
+# COMMAND, a prefix such as env, when given) and waits for its window (game_shown).
 game_start()
 {
 	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start "$1" "${@:2}" "$E2E_BINARY"
+	game_shown "$1"
+}
+
+# game_shown NAME: waits for the window of the game that e2e_start NAME has just started;
+# sets GAME_PID, GAME_WINDOW, GAME_OUT (its stdout) and the geometry GAME_X, GAME_Y, GAME_W,
+# GAME_H, and GAME_TOP, the board view's top (the menu bar's height) at scale 1.
+game_shown()
+{
 	GAME_PID=$E2E_PID
 	GAME_OUT=$E2E_OUT/$1.out
 	e2e_wait_window Fieldwarden "$GAME_PID"

@@ -249,6 +249,14 @@ e2e_xvfb_ready()
 	return 1
 }
 
+# e2e_stop_xvfb: ends the X server of e2e_start_xvfb (its clients lose their display).
+e2e_stop_xvfb()
+{
+	kill "$E2E_XVFB_PID"
+	wait "$E2E_XVFB_PID" 2>/dev/null || true
+	E2E_XVFB_PID=
+}
+
 # e2e_start_openbox [LOG]: a window manager on the server, once it has taken over (within
 # 10 s); its output in $E2E_OUT/LOG.out (default openbox); sets E2E_OPENBOX_PID.
 e2e_start_openbox()

@@ -39,10 +39,7 @@ run()
 	gdk) env+=(GDK_SCALE="$scale") ;;
 	esac
 	e2e_start "$how-$scale" env "${env[@]}" "$E2E_BINARY" "${args[@]}"
-	GAME_PID=$E2E_PID
-	e2e_wait_window Fieldwarden "$GAME_PID"
-	GAME_WINDOW=$E2E_WINDOW
-	game_geometry
+	game_shown "$how-$scale"
 	[ "$GAME_W $GAME_H" = "$((152 * scale)) $((215 * scale))" ] ||
 		e2e_fail "scale $scale by $how: the window is ${GAME_W}x$GAME_H"
 	game_shot "$GAME_WINDOW" "$E2E_OUT/start-$how-$scale.png"

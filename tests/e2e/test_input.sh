@@ -39,7 +39,7 @@ wait_width()
 session()
 {
 	local wm=$1 sx sy looks
-	game_start "$wm"
+	game_start "game-$wm"
 
 	# A second's press under a 1 kHz pointer: the flood comes at its release, and a
 	# shortcut right after it is answered.

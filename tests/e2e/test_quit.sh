@@ -88,9 +88,7 @@ e2e_log "a second SIGTERM during a held-up quit: ended by it at once, the best t
 rm -rf "$XDG_CONFIG_HOME"
 game_start lost
 game_win_beginner
-kill "$E2E_XVFB_PID"
-wait "$E2E_XVFB_PID" 2>/dev/null || true
-E2E_XVFB_PID=
+e2e_stop_xvfb
 e2e_wait_exit "$GAME_PID"
 game_expect_best_time "the X server's loss"
 e2e_log "the X server's loss (status $E2E_STATUS): the best time written"

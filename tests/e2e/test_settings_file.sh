@@ -19,9 +19,7 @@ FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start closed perl -e '
 	open(STDOUT, ">&", $writer) or die "dup: $!";
 	$SIG{PIPE} = "DEFAULT";
 	exec @ARGV or die "exec: $!";' "$E2E_BINARY"
-GAME_PID=$E2E_PID
-e2e_wait_window Fieldwarden "$GAME_PID"
-GAME_WINDOW=$E2E_WINDOW
+game_shown closed
 game_key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "with standard output closed Ctrl+Q ended the game"
 [ "$(game_scores_hex)" = "$E2E_SCORES_DEFAULT" ] || e2e_fail "with standard output closed the file holds $(game_scores_hex)"

@@ -103,9 +103,7 @@ run_probe()
 
 	e2e_close "$w"
 	e2e_expect_exit "$pid" 0 "scale $scale: the close box ended the probe"
-	kill "$E2E_XVFB_PID"
-	wait "$E2E_XVFB_PID" 2>/dev/null || true
-	E2E_XVFB_PID=
+	e2e_stop_xvfb
 }
 
 run_probe 1
