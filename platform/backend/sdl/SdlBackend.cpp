@@ -11,8 +11,6 @@
 
 #include "../font/Text.h"
 
-#include <InterfaceDefs.h>
-
 #include <X11/Xlib.h>
 
 #include <algorithm>

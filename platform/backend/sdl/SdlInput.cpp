@@ -1,7 +1,7 @@
 // Translation of SDL's buttons, keys and modifiers into the kit's codes.
 #include "SdlInput.h"
 
-#include <InterfaceDefs.h>
+#include <InputCodes.h>
 
 namespace platform::sdl {
 

@@ -3,7 +3,7 @@
 #include "SdlEntry.h"
 #include "SdlInput.h"
 
-#include <InterfaceDefs.h>
+#include <InputCodes.h>
 
 #include <algorithm>
 #include <cctype>
