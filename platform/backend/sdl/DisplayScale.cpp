@@ -1,14 +1,11 @@
 // The integer display scale: every window pixel shown as a scale x scale block.
 #include "DisplayScale.h"
 
-#include "SdlX11.h"
-
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform::sdl {
 
@@ -44,25 +41,8 @@ scale_from_gdk(const char* text)
 	return int(std::min<long>(scale, kMaxScale));
 }
 
-namespace {
-
-// The desktop's scale on X11; 0 where it says none.
 int
-x11_desktop_scale()
-{
-	const char* driver = SDL_GetCurrentVideoDriver();
-	if (driver == nullptr || strcmp(driver, "x11") != 0)
-		return 0;
-	float dpi = x11::resource_dpi();
-	if (dpi > 0)
-		return scale_from_dpi(dpi);
-	return scale_from_gdk(getenv("GDK_SCALE"));
-}
-
-} // namespace
-
-int
-choose_scale(int waylandScale)
+choose_scale(int desktopScale, int outputScale)
 {
 	const char* setting = getenv("FIELDWARDEN_SCALE");
 	if (setting != nullptr && setting[0] != '\0') {
@@ -74,10 +54,10 @@ choose_scale(int waylandScale)
 				"display's\n",
 				setting, kMaxScale);
 	}
-	if (int desktop = x11_desktop_scale())
-		return desktop;
-	if (waylandScale > 0)
-		return std::min(waylandScale, kMaxScale);
+	if (desktopScale > 0)
+		return std::min(desktopScale, kMaxScale);
+	if (outputScale > 0)
+		return std::min(outputScale, kMaxScale);
 	// Fails where the display does not say (Xvfb, many X servers): then 1.
 	float hdpi = 0;
 	if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0)

@@ -13,9 +13,9 @@ int scale_from_dpi(float dpi);
 // unset or no such number.
 int scale_from_gdk(const char* text);
 // FIELDWARDEN_SCALE when it is set and valid (a bad value is reported on stderr), else the
-// desktop's own setting (on X11 Xft.dpi / 96 from the resource database, then GDK_SCALE; on
-// Wayland the output's integer scale, passed in when known, above 0), else the first
-// display's DPI as SDL knows it. Call after SDL_Init.
-int choose_scale(int waylandScale = 0);
+// desktop's own setting (`desktopScale`, above 0: on X11 Xft.dpi / 96, then GDK_SCALE), else
+// the outputs' integer scale (`outputScale`, above 0: Wayland's), else the first display's
+// DPI as SDL knows it. Call after SDL_Init.
+int choose_scale(int desktopScale, int outputScale);
 
 } // namespace platform::sdl

@@ -3,31 +3,31 @@
 
 #include "../Backend.h"
 
+#include "Desktop.h"
+#include "Driver.h"
+#include "SdlWindow.h"
+#include "Tracking.h"
+#include "Waker.h"
+#include "WindowRegistry.h"
+
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::sdl {
 
-// A window manager's frame around a window's content, in display pixels.
-struct Frame {
-	int top = 0;
-	int left = 0;
-	int bottom = 0;
-	int right = 0;
-};
-
 // Every SDL call happens on the main thread (the one that calls init() and pump()).
-// Other threads only record what they want under fMutex and push one SDL user event to
-// wake the main thread; none of this ever takes a window's lock.
+// Other threads only record what they want in the registry and wake the main thread; none
+// of this ever takes a window's lock. What differs between window systems is the driver's
+// table (Driver.h).
 //
 // Scrolling a window larger than the screen:
 //   mouse wheel                 up and down; with Shift, or a horizontal wheel, sideways
@@ -69,132 +69,108 @@ public:
 	// From any thread: a new window icon is waiting (WindowIcon.h).
 	static void icon_changed();
 
+	// For tests, on the main thread. The SDL window id of the peer's window, to push SDL
+	// events for it; 0 while it has none.
+	Uint32 window_id(WindowPeer* peer);
+	// What the peer's window shows now, as 0x00RRGGBB, row after row (display pixels, so
+	// each window pixel is scale x scale of them); false where the driver cannot read it
+	// back or the window is not shown.
+	bool read_presented(WindowPeer* peer, std::vector<uint32_t>* pixels, int* width, int* height);
+	// Presents every window with pending changes now, without waiting for its frame.
+	void present_now();
+
 private:
 	using Clock = std::chrono::steady_clock;
-	struct Entry;
-	class PeerUse;
-
-	enum : Sint32 { kWakeEvent = 1, kNotifyEvent = 2 };
+	struct Request;
+	struct PeerState;
 
 	bool on_main_thread() const;
-	// With fMutex held.
-	Entry* entry_locked(WindowPeer* peer, bool create);
-	void post_locked(Sint32 code);
+	const Driver& driver() const { return *fDriver.load(); }
+	bool start_sdl();
 	template <typename Mark> void notify(WindowPeer* peer, bool create, Mark mark);
 
+	// SdlWindows.cpp: windows made, shown, hidden and changed as their peers ask.
 	void apply_requests();
-	bool create_window(Entry& entry);
-	void show(Entry& entry);
-	void hide(Entry& entry);
-	void change(Entry& entry);
-	void relate(Entry& entry, bool modal);
+	std::vector<Request> take_requests();
+	void carry_out(const Request& request);
+	SdlWindow& window_for(PeerRecord* record);
+	SdlWindow* window_by_id(Uint32 windowID);
+	SdlWindow* window_of(WindowPeer* peer);
+	void destroy(SdlWindow& window);
+	bool read_peer(const SdlWindow& window, PeerState* state);
+	bool create_window(SdlWindow& window);
+	bool open_window(SdlWindow& window, bool resizable);
+	void registered(SdlWindow& window, bool modal);
+	void show(SdlWindow& window);
+	void hide(SdlWindow& window);
+	void change(SdlWindow& window);
+	void refit(SdlWindow& window, const PeerState& state);
+	void relate(SdlWindow& window, bool modal);
 	std::string shown_title(const std::string& title) const;
-	SDL_Point place(const Entry& entry, int x, int y) const;
-	void window_moved(Entry& entry, int x, int y);
-	void window_resized(Entry& entry, int width, int height);
-	// SdlDesktop.cpp: the usable area and the window manager's frames.
-	void read_frame(Entry& entry);
+	void apply_icon(SdlWindow& window);
+	// SdlWindowEvents.cpp: what the window system says about the windows and the desktop.
+	void handle_window_event(const SDL_WindowEvent& event);
+	void focus_changed(SdlWindow& window, bool active);
+	void window_moved(SdlWindow& window, int x, int y);
+	void window_resized(SdlWindow& window, int width, int height);
+	void read_frame(SdlWindow& window);
 	void refresh_desktop();
-	// Popups (X11Popups.cpp).
-	Uint32 popup_flags() const;
-	SDL_Point popup_position(const Entry& popup);
-	void popup_shown(Entry& popup, SDL_Window* focusedBefore);
+	// SdlPopups.cpp: open menus in windows of their own, where the driver has them.
+	SDL_Point popup_position(const SdlWindow& popup);
+	void popup_shown(SdlWindow& popup, SDL_Window* focusedBefore);
+	bool focus_stays_with(const SdlWindow& window, const WindowPeer* peer);
 	void follow_popup_drag();
-	bool focus_stays_with(const Entry& entry, const WindowPeer* peer);
-	void apply_icon(Entry& entry);
-	void present(Entry& entry);
-	// SdlWayland.cpp.
-	Uint32 wayland_window_flags() const;
-	void fit_wayland_window(Entry& entry);
-	void present_wayland(Entry& entry);
-	void wayland_window_event(Entry& entry, const SDL_WindowEvent& event);
+	// SdlPresent.cpp.
+	void present(SdlWindow& window);
 	void present_due();
 	Clock::time_point next_present() const;
 
-	// True when pump() should return to the application's loop.
+	// SdlLoop.cpp: true when pump() should return to the application's loop.
 	bool handle(const SDL_Event& event);
-	void handle_window_event(const SDL_WindowEvent& event);
+	bool handle_input(const SDL_Event& event);
+	// SdlPointer.cpp.
 	void handle_button(const SDL_MouseButtonEvent& event);
-	void event_in(const Entry& entry, WindowPeer& peer, int sx, int sy, int* x, int* y);
-	void pointer_in(const Entry& entry, WindowPeer& peer, int* x, int* y);
+	void event_in(const SdlWindow& window, WindowPeer& peer, int sx, int sy, int* x, int* y);
+	void pointer_in(const SdlWindow& window, WindowPeer& peer, int* x, int* y);
 	void reconcile_buttons();
 	void deliver_from_server(Uint32 windowID, bool down);
 	void pointer_crossed();
+	void motion(const SDL_MouseMotionEvent& event);
 	void flush_motion();
 	void handle_wheel(const SDL_MouseWheelEvent& event);
+	void scroll_to(SdlWindow& window, WindowPeer& peer, int x, int y);
+	// SdlKeys.cpp.
 	void handle_key(const SDL_KeyboardEvent& event);
 	void flush_key();
 	void handle_text(const SDL_TextInputEvent& event);
-	bool scroll_key(Entry& entry, WindowPeer& peer, SDL_Keycode key, uint32_t modifiers);
-	void scroll_by(Entry& entry, WindowPeer& peer, int dx, int dy);
-	void scroll_to(Entry& entry, WindowPeer& peer, int x, int y);
-	Entry* entry_for_id(Uint32 windowID);
+	bool scroll_key(SdlWindow& window, WindowPeer& peer, SDL_Keycode key, uint32_t modifiers);
+	// SdlClipboard.cpp.
 	void refresh_clipboard();
 
 	std::thread::id fMainThread;
+	// Set by init() before any window exists; read from any thread.
+	std::atomic<const Driver*> fDriver{&kOffscreenDriver};
 
-	// Guards everything up to fIdle, and the notification fields of each Entry.
-	std::mutex fMutex;
-	bool fUp = false;
-	Uint32 fEventType = 0;
-	bool fWakePosted = false;
-	bool fNotifyPosted = false;
-	std::vector<std::unique_ptr<Entry>> fEntries;
-	WindowPeer* fBusy = nullptr; // the peer the main thread is calling right now
-	std::string fClipboard;
-	bool fClipboardToSet = false;
-	bool fX11 = false; // the clipboard is read through X11 directly; popups are shown
-	SDL_Rect fPopupScreen{0, 0, 1920, 1080}; // display pixels
-	std::condition_variable fIdle;
+	// Any thread.
+	Waker fWaker;
+	WindowRegistry fRegistry;
+	struct Clipboard {
+		std::mutex mutex;
+		// Guarded by mutex.
+		std::string text;
+		bool toSet = false;
+	} fClipboard;
 
-	// Set by init(), read on the main thread.
-	bool fWayland = false;
-	// SDL_GetGlobalMouseState reads the server's pointer (X11). On Wayland there is none to
-	// read: it answers SDL's own buttons and the position within the focused window, so a
-	// release is never taken for lost there, nor a position taken from it (the pressed
-	// window keeps the pointer until the release anyway).
-	bool fGlobalButtons = true;
-	int fDensity = 1; // the desktop's drawable pixels per window unit
-
-	std::atomic<int> fScale{1};
-	// The usable area in window pixels (drawable pixels / scale).
-	std::atomic<int> fScreenW{1920};
-	std::atomic<int> fScreenH{1080};
-
-	// Main thread only.
-	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units
-	Frame fWidestFrame;                 // the widest frame of any window, each side
-	bool fDesktopChanged = false;       // the usable area or a frame may have changed
-	bool fWatching = false;
+	// Main thread only, but for Desktop's scale and screen size.
+	Desktop fDesktop;
+	std::unordered_map<const PeerRecord*, std::unique_ptr<SdlWindow>> fWindows;
+	std::map<Uint32, SdlWindow*> fById;
 	Uint32 fMainWindow = 0; // the first window shown that belongs to no other
 	Uint32 fActive = 0;     // the window that has the focus
-	std::map<Uint32, Entry*> fById;
-	Clock::duration fFrame = std::chrono::microseconds(16667);
-	uint32_t fButtons = 0;     // from the button events: SDL_GetMouseState runs ahead of them
-	Uint32 fPressWindow = 0;   // the window that got the first button of the press
-	uint32_t fLostButtons = 0; // held in fButtons, up on the server at the last check
-	uint32_t fSdlStale = 0;    // released here, still held in SDL's own state
-	Clock::time_point fReconcileAt = Clock::time_point::max();
-	// A Ctrl/Alt key-down, kept until its text event (if any) has been seen.
-	struct Key {
-		Uint32 windowID = 0;
-		char key = 0;
-		uint32_t modifiers = 0;
-		int32_t rawKey = 0;
-	};
-	bool fKeyPending = false;
-	Key fKey;
 	unsigned fIcon = 0;
-	struct Motion {
-		Uint32 windowID = 0;
-		int x = 0;
-		int y = 0;
-	};
-	bool fMotionPending = false;
-	Motion fMotion;
-	// The last pointer position sent from the server during a press dragged over a popup.
-	int fDragX = -1;
-	int fDragY = -1;
+	Clock::duration fFrame = std::chrono::microseconds(16667);
+	PointerTracking fPointer;
+	KeyTracking fKey;
 };
 
 } // namespace platform::sdl

@@ -1,6 +1,6 @@
 // The SDL backend's keyboard: keys and text to the focused window, and the keys that scroll a
 // window larger than the screen.
-#include "SdlEntry.h"
+#include "SdlBackend.h"
 #include "SdlInput.h"
 
 #include <InputCodes.h>
@@ -17,7 +17,7 @@ constexpr int kArrowStep = 16;
 } // namespace
 
 bool
-SdlBackend::scroll_key(Entry& e, WindowPeer& peer, SDL_Keycode key, uint32_t modifiers)
+SdlBackend::scroll_key(SdlWindow& e, WindowPeer& peer, SDL_Keycode key, uint32_t modifiers)
 {
 	if (modifiers & (B_COMMAND_KEY | B_OPTION_KEY))
 		return false;
@@ -35,21 +35,20 @@ SdlBackend::scroll_key(Entry& e, WindowPeer& peer, SDL_Keycode key, uint32_t mod
 	case SDLK_DOWN:
 		if (shift)
 			return false;
-		scroll_by(e, peer,
-				  key == SDLK_LEFT    ? -kArrowStep
-				  : key == SDLK_RIGHT ? kArrowStep
-									  : 0,
-				  key == SDLK_UP     ? -kArrowStep
-				  : key == SDLK_DOWN ? kArrowStep
-									 : 0);
+		peer.scroll_by(key == SDLK_LEFT    ? -kArrowStep
+					   : key == SDLK_RIGHT ? kArrowStep
+										   : 0,
+					   key == SDLK_UP     ? -kArrowStep
+					   : key == SDLK_DOWN ? kArrowStep
+										  : 0);
 		return true;
 	case SDLK_PAGEUP:
 	case SDLK_PAGEDOWN: {
 		int step = key == SDLK_PAGEUP ? -1 : 1;
 		if (shift)
-			scroll_by(e, peer, step * pageX, 0);
+			peer.scroll_by(step * pageX, 0);
 		else
-			scroll_by(e, peer, 0, step * pageY);
+			peer.scroll_by(0, step * pageY);
 		return true;
 	}
 	case SDLK_HOME:
@@ -69,14 +68,14 @@ SdlBackend::scroll_key(Entry& e, WindowPeer& peer, SDL_Keycode key, uint32_t mod
 void
 SdlBackend::handle_key(const SDL_KeyboardEvent& event)
 {
-	Entry* e = entry_for_id(event.windowID);
+	SdlWindow* e = window_by_id(event.windowID);
 	if (e == nullptr)
 		return;
 	SDL_Keycode key = event.keysym.sym;
 	uint32_t modifiers = kit_modifiers(event.keysym.mod);
 	char special = special_key(key);
 	if (special != 0) {
-		PeerUse peer(*this, *e);
+		PeerUse peer(fRegistry, e->record);
 		if (!peer || scroll_key(*e, *peer, key, modifiers))
 			return;
 		char bytes[2] = {special, '\0'};
@@ -85,8 +84,7 @@ SdlBackend::handle_key(const SDL_KeyboardEvent& event)
 	}
 	if ((modifiers & B_COMMAND_KEY) && key >= 32 && key < 127) {
 		// Held until the text event that may follow it is seen (see handle_text).
-		fKeyPending = true;
-		fKey = {event.windowID, char(key), modifiers, int32_t(event.keysym.scancode)};
+		fKey = {true, event.windowID, char(key), modifiers, int32_t(event.keysym.scancode)};
 	}
 	// Any other key's text comes as SDL_TEXTINPUT.
 }
@@ -94,15 +92,15 @@ SdlBackend::handle_key(const SDL_KeyboardEvent& event)
 void
 SdlBackend::flush_key()
 {
-	if (!fKeyPending)
+	if (!fKey.pending)
 		return;
-	fKeyPending = false;
-	Entry* e = entry_for_id(fKey.windowID);
+	fKey.pending = false;
+	SdlWindow* e = window_by_id(fKey.windowID);
 	if (e == nullptr)
 		return;
 	// Before a shortcut such as paste reads the clipboard on the window's thread.
 	refresh_clipboard();
-	PeerUse peer(*this, *e);
+	PeerUse peer(fRegistry, e->record);
 	if (!peer)
 		return;
 	char bytes[2] = {fKey.key, '\0'};
@@ -112,22 +110,23 @@ SdlBackend::flush_key()
 void
 SdlBackend::handle_text(const SDL_TextInputEvent& event)
 {
-	if (fKeyPending) {
-		fKeyPending = false;
+	if (fKey.pending) {
+		fKey.pending = false;
 		// Alt+N also arrives as the text "n": one key, delivered once, as a shortcut.
 		// A different text is a character composed with AltGr (right Alt on many
 		// layouts): that is typing.
 		const char* text = event.text;
-		if (text[0] != '\0' && text[1] == '\0' && std::tolower(uchar(text[0])) == fKey.key) {
-			fKeyPending = true;
+		if (text[0] != '\0' && text[1] == '\0' &&
+			std::tolower((unsigned char)text[0]) == fKey.key) {
+			fKey.pending = true;
 			flush_key();
 			return;
 		}
 	}
-	Entry* e = entry_for_id(event.windowID);
+	SdlWindow* e = window_by_id(event.windowID);
 	if (e == nullptr)
 		return;
-	PeerUse peer(*this, *e);
+	PeerUse peer(fRegistry, e->record);
 	if (!peer)
 		return;
 	uint32_t modifiers =

@@ -1,8 +1,7 @@
 // The SDL backend's pointer: presses, releases and moves to their windows, the button mask
 // kept true to the X server's even when SDL loses a release, and the wheel's scrolling.
-#include "SdlEntry.h"
+#include "SdlBackend.h"
 #include "SdlInput.h"
-#include "X11Pointer.h"
 
 #include <algorithm>
 
@@ -28,9 +27,9 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 	bool down = event.type == SDL_MOUSEBUTTONDOWN;
 	// A release that SDL lost leaves the button held in SDL's own state, so SDL swallows
 	// the next press of it and reports only its release: the press comes first here.
-	if (!down && (fSdlStale & bit)) {
-		fSdlStale &= ~bit;
-		if (!(fButtons & bit)) {
+	if (!down && (fPointer.sdlStale & bit)) {
+		fPointer.sdlStale &= ~bit;
+		if (!(fPointer.buttons & bit)) {
 			SDL_MouseButtonEvent press = event;
 			press.type = SDL_MOUSEBUTTONDOWN;
 			press.clicks = 1;
@@ -41,58 +40,59 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 	// belongs to the window that got the press: SDL reports one by the window it has the
 	// pointer's focus in, which may be another window shown under the pointer meanwhile (a
 	// dialog) or none. That window's press would otherwise never end.
-	bool during = fButtons != 0 && entry_for_id(fPressWindow) != nullptr;
+	bool during = fPointer.buttons != 0 && window_by_id(fPointer.pressWindow) != nullptr;
 	if (down && !during && event.windowID != 0)
-		fPressWindow = event.windowID;
+		fPointer.pressWindow = event.windowID;
 	if (down)
-		fButtons |= bit;
+		fPointer.buttons |= bit;
 	else
-		fButtons &= ~bit;
-	fLostButtons = 0;
-	fReconcileAt = fGlobalButtons && (fButtons | fSdlStale) != 0 ? Clock::now() + kReconcileEvery
-																 : Clock::time_point::max();
+		fPointer.buttons &= ~bit;
+	fPointer.lostButtons = 0;
+	fPointer.reconcileAt = driver().globalPointer && (fPointer.buttons | fPointer.sdlStale) != 0
+							   ? Clock::now() + kReconcileEvery
+							   : Clock::time_point::max();
 
-	Entry* e = during || !down ? entry_for_id(fPressWindow) : nullptr;
+	SdlWindow* e = during || !down ? window_by_id(fPointer.pressWindow) : nullptr;
 	if (e == nullptr)
-		e = entry_for_id(event.windowID);
+		e = window_by_id(event.windowID);
 	if (e == nullptr)
 		return;
-	PeerUse peer(*this, *e);
+	PeerUse peer(fRegistry, e->record);
 	if (!peer)
 		return;
 	int x, y;
 	event_in(*e, *peer, event.x, event.y, &x, &y);
-	if (e->id != event.windowID && fGlobalButtons)
+	if (e->id != event.windowID && driver().globalPointer)
 		pointer_in(*e, *peer, &x, &y);
 	uint32_t modifiers = kit_modifiers(SDL_GetModState());
 	if (down)
-		peer->deliver_mouse_down(x, y, fButtons, modifiers, event.clicks);
+		peer->deliver_mouse_down(x, y, fPointer.buttons, modifiers, event.clicks);
 	else
-		peer->deliver_mouse_up(x, y, fButtons, modifiers);
+		peer->deliver_mouse_up(x, y, fPointer.buttons, modifiers);
 }
 
 // An event's position (SDL window units) in the entry's window coordinates.
 void
-SdlBackend::event_in(const Entry& e, WindowPeer& peer, int sx, int sy, int* x, int* y)
+SdlBackend::event_in(const SdlWindow& e, WindowPeer& peer, int sx, int sy, int* x, int* y)
 {
-	int scale = fScale.load();
+	int scale = fDesktop.scale();
 	*x = unscale(sx * e.density, scale) + peer.viewport_x();
 	*y = unscale(sy * e.density, scale) + peer.viewport_y();
 }
 
 // The pointer's position in the entry's window coordinates, from the server.
 void
-SdlBackend::pointer_in(const Entry& e, WindowPeer& peer, int* x, int* y)
+SdlBackend::pointer_in(const SdlWindow& e, WindowPeer& peer, int* x, int* y)
 {
 	int px = 0, py = 0;
-	if (!fX11 || !x11_pointer_in(e.window, &px, &py)) {
+	if (driver().pointerIn == nullptr || !driver().pointerIn(e.window, &px, &py)) {
 		int gx = 0, gy = 0, wx = 0, wy = 0;
 		SDL_GetGlobalMouseState(&gx, &gy);
 		SDL_GetWindowPosition(e.window, &wx, &wy);
 		px = gx - wx;
 		py = gy - wy;
 	}
-	int scale = fScale.load();
+	int scale = fDesktop.scale();
 	*x = unscale(px, scale) + peer.viewport_x();
 	*y = unscale(py, scale) + peer.viewport_y();
 }
@@ -105,8 +105,8 @@ SdlBackend::pointer_in(const Entry& e, WindowPeer& peer, int* x, int* y)
 void
 SdlBackend::reconcile_buttons()
 {
-	fReconcileAt = Clock::time_point::max();
-	if ((fButtons | fSdlStale) == 0 || !fGlobalButtons)
+	fPointer.reconcileAt = Clock::time_point::max();
+	if ((fPointer.buttons | fPointer.sdlStale) == 0 || !driver().globalPointer)
 		return;
 	Uint32 server = SDL_GetGlobalMouseState(nullptr, nullptr);
 	uint32_t held = 0;
@@ -114,46 +114,46 @@ SdlBackend::reconcile_buttons()
 		if (server & SDL_BUTTON(button))
 			held |= button_bit(button);
 	}
-	uint32_t missing = fButtons & ~held;
-	uint32_t lost = missing & fLostButtons;
-	fLostButtons = missing & ~lost;
-	uint32_t swallowed = fSdlStale & held & ~fButtons;
+	uint32_t missing = fPointer.buttons & ~held;
+	uint32_t lost = missing & fPointer.lostButtons;
+	fPointer.lostButtons = missing & ~lost;
+	uint32_t swallowed = fPointer.sdlStale & held & ~fPointer.buttons;
 	if (lost != 0) {
-		fButtons &= ~lost;
-		fSdlStale |= lost;
-		deliver_from_server(fPressWindow, false);
+		fPointer.buttons &= ~lost;
+		fPointer.sdlStale |= lost;
+		deliver_from_server(fPointer.pressWindow, false);
 	}
 	if (swallowed != 0) {
 		SDL_Window* under = SDL_GetMouseFocus();
 		Uint32 id = under != nullptr ? SDL_GetWindowID(under) : 0;
 		if (id != 0) {
-			if (fButtons == 0)
-				fPressWindow = id;
-			fButtons |= swallowed;
+			if (fPointer.buttons == 0)
+				fPointer.pressWindow = id;
+			fPointer.buttons |= swallowed;
 			deliver_from_server(id, true);
 		}
 	}
-	if ((fButtons | fSdlStale) != 0)
-		fReconcileAt = Clock::now() + kReconcileEvery;
+	if ((fPointer.buttons | fPointer.sdlStale) != 0)
+		fPointer.reconcileAt = Clock::now() + kReconcileEvery;
 }
 
 // A press or release that SDL never reported, where the server has the pointer now.
 void
 SdlBackend::deliver_from_server(Uint32 windowID, bool down)
 {
-	Entry* e = entry_for_id(windowID);
+	SdlWindow* e = window_by_id(windowID);
 	if (e == nullptr)
 		return;
-	PeerUse peer(*this, *e);
+	PeerUse peer(fRegistry, e->record);
 	if (!peer)
 		return;
 	int x = 0, y = 0;
 	pointer_in(*e, *peer, &x, &y);
 	uint32_t modifiers = kit_modifiers(SDL_GetModState());
 	if (down)
-		peer->deliver_mouse_down(x, y, fButtons, modifiers, 1);
+		peer->deliver_mouse_down(x, y, fPointer.buttons, modifiers, 1);
 	else
-		peer->deliver_mouse_up(x, y, fButtons, modifiers);
+		peer->deliver_mouse_up(x, y, fPointer.buttons, modifiers);
 }
 
 // The pointer left or entered a window while a button is held: the moment a lost release
@@ -161,31 +161,43 @@ SdlBackend::deliver_from_server(Uint32 windowID, bool down)
 void
 SdlBackend::pointer_crossed()
 {
-	if (fButtons != 0 && fGlobalButtons)
-		fReconcileAt = Clock::now();
+	if (fPointer.buttons != 0 && driver().globalPointer)
+		fPointer.reconcileAt = Clock::now();
+}
+
+// Consecutive moves in one batch become one; order with presses is kept.
+void
+SdlBackend::motion(const SDL_MouseMotionEvent& event)
+{
+	if (fPointer.motionPending && fPointer.motionWindow != event.windowID)
+		flush_motion();
+	fPointer.motionPending = true;
+	fPointer.motionWindow = event.windowID;
+	fPointer.motionX = event.x;
+	fPointer.motionY = event.y;
 }
 
 void
 SdlBackend::flush_motion()
 {
-	if (!fMotionPending)
+	if (!fPointer.motionPending)
 		return;
-	fMotionPending = false;
-	Entry* e = entry_for_id(fMotion.windowID);
+	fPointer.motionPending = false;
+	SdlWindow* e = window_by_id(fPointer.motionWindow);
 	if (e == nullptr)
 		return;
-	PeerUse peer(*this, *e);
+	PeerUse peer(fRegistry, e->record);
 	if (!peer)
 		return;
 	int x, y;
-	event_in(*e, *peer, fMotion.x, fMotion.y, &x, &y);
-	peer->deliver_mouse_moved(x, y, fButtons);
+	event_in(*e, *peer, fPointer.motionX, fPointer.motionY, &x, &y);
+	peer->deliver_mouse_moved(x, y, fPointer.buttons);
 }
 
 void
 SdlBackend::handle_wheel(const SDL_MouseWheelEvent& event)
 {
-	Entry* e = entry_for_id(event.windowID);
+	SdlWindow* e = window_by_id(event.windowID);
 	if (e == nullptr)
 		return;
 	int sideways = event.x, down = -event.y;
@@ -199,23 +211,16 @@ SdlBackend::handle_wheel(const SDL_MouseWheelEvent& event)
 	}
 	if (sideways == 0 && down == 0)
 		return;
-	PeerUse peer(*this, *e);
+	// The window clamps and carries out each request in order, from where its viewport is by
+	// then: a notch is never lost, however far the window thread is behind.
+	PeerUse peer(fRegistry, e->record);
 	if (peer)
-		scroll_by(*e, *peer, sideways * kWheelStep, down * kWheelStep);
-}
-
-// The window clamps and carries out each request in order, from where its viewport is by
-// then: a notch is never lost, however far the window thread is behind.
-void
-SdlBackend::scroll_by(Entry& /*e*/, WindowPeer& peer, int dx, int dy)
-{
-	if (dx != 0 || dy != 0)
-		peer.scroll_by(dx, dy);
+		peer->scroll_by(sideways * kWheelStep, down * kWheelStep);
 }
 
 // x or y may be WindowPeer::kKeepAxis.
 void
-SdlBackend::scroll_to(Entry& e, WindowPeer& peer, int x, int y)
+SdlBackend::scroll_to(SdlWindow& e, WindowPeer& peer, int x, int y)
 {
 	int maxX = std::max(0, peer.content_width() - e.width);
 	int maxY = std::max(0, peer.content_height() - e.height);

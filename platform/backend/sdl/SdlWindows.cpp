@@ -1,7 +1,8 @@
 // The SDL backend's windows: made, shown, hidden, retitled and resized on the main thread as
-// the platform's windows ask, and the window system's events about them.
-#include "SdlEntry.h"
-#include "SdlX11.h"
+// the platform's windows ask.
+#include "SdlBackend.h"
+
+#include "SdlSurfaces.h"
 #include "WindowIcon.h"
 
 #include <algorithm>
@@ -10,41 +11,43 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// SDL2 makes a popup menu an override-redirect window: no frame, no focus, placed exactly
+// where asked. Where the driver has no popups the kits draw in the window instead.
+constexpr Uint32 kPopupFlags =
+	SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+
+} // namespace
+
+// What another thread asked of one window since the last turn.
+struct SdlBackend::Request {
+	PeerRecord* record;
+	bool showChanged, wantShown, changed, damaged, raise;
+};
+
+// What the backend reads of a peer to make or change its window.
+struct SdlBackend::PeerState {
+	std::string title;
+	int left = 0;
+	int top = 0;
+	unsigned programMoves = 0;
+	int width = 1; // the surface's size
+	int height = 1;
+	bool resizable = false;
+	bool modal = false;
+	WindowPeer* popupOwner = nullptr;
+};
+
 // Carries out what other threads asked for since the last turn.
 void
 SdlBackend::apply_requests()
 {
-	struct Work {
-		Entry* entry;
-		bool showChanged, wantShown, changed, damaged, raise;
-	};
-	std::vector<Work> work;
-	std::vector<std::unique_ptr<Entry>> gone;
+	std::vector<Request> work = take_requests();
 	bool clipboard;
 	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		fNotifyPosted = false;
-		for (auto it = fEntries.begin(); it != fEntries.end();) {
-			Entry& e = **it;
-			if (e.peer == nullptr) {
-				gone.push_back(std::move(*it));
-				it = fEntries.erase(it);
-				continue;
-			}
-			if (e.showChanged || e.changed || e.damaged || e.raise)
-				work.push_back({&e, e.showChanged, e.wantShown, e.changed, e.damaged, e.raise});
-			e.showChanged = e.changed = e.damaged = e.raise = false;
-			++it;
-		}
-		clipboard = fClipboardToSet;
-	}
-	for (auto& entry : gone) {
-		if (entry->window != nullptr) {
-			fById.erase(entry->id);
-			SurfaceLock sdl(surfaces());
-			entry->canvas.reset();
-			SDL_DestroyWindow(entry->window);
-		}
+		std::lock_guard<std::mutex> lock(fClipboard.mutex);
+		clipboard = fClipboard.toSet;
 	}
 	if (clipboard)
 		refresh_clipboard();
@@ -52,60 +55,151 @@ SdlBackend::apply_requests()
 	unsigned icon = window_icon_generation();
 	if (icon != fIcon) {
 		fIcon = icon;
-		for (auto& [id, entry] : fById)
-			apply_icon(*entry);
+		for (auto& [id, window] : fById)
+			apply_icon(*window);
 	}
+	for (const Request& request : work)
+		carry_out(request);
+}
 
-	for (const Work& w : work) {
-		Entry& e = *w.entry;
-		if (w.showChanged) {
-			if (w.wantShown)
-				show(e);
-			else
-				hide(e);
+// The requests, taken from the registry; the windows of destroyed peers go.
+std::vector<SdlBackend::Request>
+SdlBackend::take_requests()
+{
+	std::vector<Request> work;
+	std::vector<std::unique_ptr<PeerRecord>> gone;
+	fWaker.taken(Waker::kNotify);
+	{
+		std::lock_guard<std::mutex> lock(fRegistry.mutex);
+		auto& records = fRegistry.records;
+		for (auto it = records.begin(); it != records.end();) {
+			PeerRecord& r = **it;
+			if (r.peer == nullptr) {
+				gone.push_back(std::move(*it));
+				it = records.erase(it);
+				continue;
+			}
+			if (r.showChanged || r.changed || r.damaged || r.raise)
+				work.push_back({&r, r.showChanged, r.wantShown, r.changed, r.damaged, r.raise});
+			r.showChanged = r.changed = r.damaged = r.raise = false;
+			++it;
 		}
-		if (w.changed)
-			change(e);
-		if (w.raise && e.window != nullptr)
-			SDL_RaiseWindow(e.window);
-		// A change may come with damage the window did not report separately.
-		if (w.damaged || w.changed)
-			e.presentPending = true;
 	}
+	for (auto& record : gone) {
+		auto it = fWindows.find(record.get());
+		if (it == fWindows.end())
+			continue;
+		if (it->second->window != nullptr)
+			fById.erase(it->second->id);
+		destroy(*it->second);
+		fWindows.erase(it);
+	}
+	return work;
+}
+
+void
+SdlBackend::carry_out(const Request& r)
+{
+	SdlWindow& e = window_for(r.record);
+	if (r.showChanged) {
+		if (r.wantShown)
+			show(e);
+		else
+			hide(e);
+	}
+	if (r.changed)
+		change(e);
+	if (r.raise && e.window != nullptr)
+		SDL_RaiseWindow(e.window);
+	// A change may come with damage the window did not report separately.
+	if (r.damaged || r.changed)
+		e.presentPending = true;
+}
+
+SdlWindow&
+SdlBackend::window_for(PeerRecord* record)
+{
+	std::unique_ptr<SdlWindow>& window = fWindows[record];
+	if (window == nullptr) {
+		window = std::make_unique<SdlWindow>();
+		window->record = record;
+	}
+	return *window;
+}
+
+SdlWindow*
+SdlBackend::window_by_id(Uint32 windowID)
+{
+	auto it = fById.find(windowID);
+	return it != fById.end() ? it->second : nullptr;
+}
+
+void
+SdlBackend::destroy(SdlWindow& e)
+{
+	if (e.window == nullptr)
+		return;
+	SurfaceLock sdl(surfaces());
+	e.canvas.reset();
+	SDL_DestroyWindow(e.window);
+	e.window = nullptr;
 }
 
 bool
-SdlBackend::create_window(Entry& e)
+SdlBackend::read_peer(const SdlWindow& e, PeerState* state)
 {
-	PeerUse peer(*this, e);
+	PeerUse peer(fRegistry, e.record);
 	if (!peer)
 		return false;
-	e.title = peer->title();
-	e.left = peer->frame_left();
-	e.top = peer->frame_top();
-	e.programMoves = peer->program_moves();
-	e.popupOwner = peer->popup_owner();
-	bool resizable = peer->resizable();
-	bool modal = peer->modal();
-	{
-		std::lock_guard<std::mutex> lock(peer->surface_mutex());
-		render::Surface surface = peer->surface();
-		e.width = std::max(1, surface.width);
-		e.height = std::max(1, surface.height);
-	}
-	int scale = fScale.load();
-	Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-	if (fWayland)
-		flags |= wayland_window_flags();
-	e.frame = fWidestFrame;
-	SDL_Point at = place(e, e.left * scale, e.top * scale);
+	state->title = peer->title();
+	state->left = peer->frame_left();
+	state->top = peer->frame_top();
+	state->programMoves = peer->program_moves();
+	state->resizable = peer->resizable();
+	state->modal = peer->modal();
+	state->popupOwner = peer->popup_owner();
+	std::lock_guard<std::mutex> lock(peer->surface_mutex());
+	render::Surface surface = peer->surface();
+	state->width = std::max(1, surface.width);
+	state->height = std::max(1, surface.height);
+	return true;
+}
+
+bool
+SdlBackend::create_window(SdlWindow& e)
+{
+	PeerState state;
+	if (!read_peer(e, &state))
+		return false;
+	e.title = state.title;
+	e.left = state.left;
+	e.top = state.top;
+	e.programMoves = state.programMoves;
+	e.popupOwner = state.popupOwner;
+	e.width = state.width;
+	e.height = state.height;
+	if (!open_window(e, state.resizable))
+		return false;
+	registered(e, state.modal);
+	return true;
+}
+
+// Makes the SDL window and what it shows with, where the peer's frame asks for it.
+bool
+SdlBackend::open_window(SdlWindow& e, bool resizable)
+{
+	int scale = fDesktop.scale();
+	Uint32 flags =
+		SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0) | driver().windowFlags;
+	e.frame = fDesktop.widest_frame();
+	SDL_Point at = fDesktop.place(e, e.left * scale, e.top * scale);
 	std::string title = shown_title(e.title);
 	if (e.popupOwner != nullptr) {
-		flags = SDL_WINDOW_HIDDEN | popup_flags();
+		flags = SDL_WINDOW_HIDDEN | kPopupFlags;
 		at = popup_position(e);
 	}
 	// In window units: on Wayland the desktop's density makes them larger than pixels.
-	int density = fDensity;
+	int density = fDesktop.density();
 	int width = (e.width * scale + density - 1) / density;
 	int height = (e.height * scale + density - 1) / density;
 	{
@@ -119,56 +213,48 @@ SdlBackend::create_window(Entry& e)
 	}
 	e.x = at.x;
 	e.y = at.y;
-	e.asked[e.askedNext++ % e.asked.size()] = {e.width, e.height};
-	if (fWayland) {
-		// libdecor draws the title with fontconfig on this thread once the window is shown.
-		text::finish_lookup();
-		fit_wayland_window(e);
-		SurfaceLock sdl(surfaces());
-		e.canvas = WaylandCanvas::make(e.window);
-		if (e.canvas == nullptr) {
-			SDL_DestroyWindow(e.window);
-			e.window = nullptr;
-			return false;
-		}
+	e.ask_size(e.width, e.height);
+	e.canvas = driver().makeCanvas(e, scale);
+	if (e.canvas == nullptr) {
+		destroy(e);
+		return false;
 	}
 	e.id = SDL_GetWindowID(e.window);
 	fById[e.id] = &e;
-	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		e.screenX = at.x;
-		e.screenY = at.y;
-		e.onScreen = true;
-	}
+	std::lock_guard<std::mutex> lock(fRegistry.mutex);
+	e.record->screenX = at.x;
+	e.record->screenY = at.y;
+	e.record->onScreen = true;
+	return true;
+}
+
+// The new window's owner, the driver's look at it and its icon.
+void
+SdlBackend::registered(SdlWindow& e, bool modal)
+{
 	if (e.popupOwner == nullptr)
 		relate(e, modal);
-	if (fX11 && !fWatching) {
-		x11::watch_desktop(e.window);
-		fWatching = true;
-	}
+	if (driver().windowMade != nullptr)
+		driver().windowMade(e.window);
 	apply_icon(e);
-	return true;
 }
 
 // A window belongs to the application's main window (the first one shown that belongs to
 // no other), so the window manager keeps it above that window; a modal one belongs to the
 // window that has the focus, and is modal for it.
 void
-SdlBackend::relate(Entry& e, bool modal)
+SdlBackend::relate(SdlWindow& e, bool modal)
 {
-	Entry* owner = modal && fActive != e.id ? entry_for_id(fActive) : nullptr;
+	SdlWindow* owner = modal && fActive != e.id ? window_by_id(fActive) : nullptr;
 	if (owner == nullptr || !owner->visible)
-		owner = entry_for_id(fMainWindow);
+		owner = window_by_id(fMainWindow);
 	if (owner == nullptr || owner == &e) {
 		fMainWindow = e.id;
 		e.owner = 0;
 		return;
 	}
 	e.owner = owner->id;
-	if (fX11 && !modal)
-		x11::set_transient_for(e.window, owner->window);
-	else
-		SDL_SetWindowModalFor(e.window, owner->window);
+	driver().setOwner(e.window, owner->window, modal);
 }
 
 // A window without a title is shown with the application's name, which its main window
@@ -184,25 +270,8 @@ SdlBackend::shown_title(const std::string& title) const
 	return program_invocation_short_name;
 }
 
-// Where the content goes, in display pixels: (x, y) moved as little as needed to keep the
-// whole window, the window manager's frame included, on the usable part of the screen (a
-// scaled window, or one the player moved, can reach past its edges). The top and left edges
-// win where it does not fit: they hold the title bar and the menus.
-SDL_Point
-SdlBackend::place(const Entry& e, int x, int y) const
-{
-	int scale = fScale.load();
-	int w = e.width * scale, h = e.height * scale;
-	const Frame& f = e.frame;
-	x = std::min(x, fUsable.x + fUsable.w - f.right - w);
-	y = std::min(y, fUsable.y + fUsable.h - f.bottom - h);
-	x = std::max(x, fUsable.x + f.left);
-	y = std::max(y, fUsable.y + f.top);
-	return {x, y};
-}
-
 void
-SdlBackend::apply_icon(Entry& e)
+SdlBackend::apply_icon(SdlWindow& e)
 {
 	if (e.window == nullptr || e.icon == fIcon)
 		return;
@@ -222,7 +291,7 @@ SdlBackend::apply_icon(Entry& e)
 }
 
 void
-SdlBackend::show(Entry& e)
+SdlBackend::show(SdlWindow& e)
 {
 	if (e.window == nullptr && !create_window(e))
 		return;
@@ -238,7 +307,7 @@ SdlBackend::show(Entry& e)
 }
 
 void
-SdlBackend::hide(Entry& e)
+SdlBackend::hide(SdlWindow& e)
 {
 	if (e.window != nullptr && e.visible) {
 		SDL_HideWindow(e.window);
@@ -247,154 +316,45 @@ SdlBackend::hide(Entry& e)
 }
 
 void
-SdlBackend::change(Entry& e)
+SdlBackend::change(SdlWindow& e)
 {
 	if (e.window == nullptr)
 		return; // made with the newest geometry when shown
-	std::string title;
-	int left, top, width, height;
-	unsigned programMoves;
-	{
-		PeerUse peer(*this, e);
-		if (!peer)
-			return;
-		title = peer->title();
-		left = peer->frame_left();
-		top = peer->frame_top();
-		programMoves = peer->program_moves();
-		std::lock_guard<std::mutex> lock(peer->surface_mutex());
-		render::Surface surface = peer->surface();
-		width = std::max(1, surface.width);
-		height = std::max(1, surface.height);
-	}
-	if (title != e.title) {
-		e.title = title;
-		SDL_SetWindowTitle(e.window, shown_title(title).c_str());
+	PeerState state;
+	if (!read_peer(e, &state))
+		return;
+	if (state.title != e.title) {
+		e.title = state.title;
+		SDL_SetWindowTitle(e.window, shown_title(state.title).c_str());
 	}
 	// A popup keeps the place it was shown at; an open menu never moves.
-	if (e.popupOwner != nullptr)
-		return;
-	// Only a MoveTo moves the window: otherwise the frame the peer has may be older than
-	// where the window system (the player) has put the window since.
-	bool moved = programMoves != e.programMoves;
-	bool resized = width != e.width || height != e.height;
-	e.programMoves = programMoves;
-	e.width = width;
-	e.height = height;
-	int scale = fScale.load();
-	if (resized)
-		e.asked[e.askedNext++ % e.asked.size()] = {width, height};
-	if (resized && fWayland) {
-		fit_wayland_window(e);
-		e.fullPending = true;
-	} else if (resized) {
-		SurfaceLock sdl(surfaces());
-		SDL_SetWindowSize(e.window, width * scale, height * scale);
+	if (e.popupOwner == nullptr)
+		refit(e, state);
+}
+
+// Only a MoveTo moves the window: otherwise the frame the peer has may be older than where
+// the window system (the player) has put the window since.
+void
+SdlBackend::refit(SdlWindow& e, const PeerState& state)
+{
+	bool moved = state.programMoves != e.programMoves;
+	bool resized = state.width != e.width || state.height != e.height;
+	e.programMoves = state.programMoves;
+	e.width = state.width;
+	e.height = state.height;
+	int scale = fDesktop.scale();
+	if (resized) {
+		e.ask_size(e.width, e.height);
+		driver().fit(e, scale);
 		e.fullPending = true;
 	}
 	// A larger window may now reach past the screen's edge.
 	if (moved || resized) {
-		SDL_Point at = moved ? place(e, left * scale, top * scale) : place(e, e.x, e.y);
+		SDL_Point at = moved ? fDesktop.place(e, state.left * scale, state.top * scale)
+							 : fDesktop.place(e, e.x, e.y);
 		if (moved || at.x != e.x || at.y != e.y)
 			SDL_SetWindowPosition(e.window, at.x, at.y);
 		window_moved(e, at.x, at.y);
-	}
-}
-
-// The window system made the window (width, height) SDL window units large. A size it chose
-// itself (a window manager that ignores the size hints) bounds the viewport, so that what
-// does not fit can be scrolled to.
-void
-SdlBackend::window_resized(Entry& e, int width, int height)
-{
-	int scale = fScale.load();
-	SDL_Point size{std::max(1, width * e.density / scale), std::max(1, height * e.density / scale)};
-	for (const SDL_Point& asked : e.asked) {
-		if (asked.x == size.x && asked.y == size.y)
-			return;
-	}
-	PeerUse peer(*this, e);
-	if (peer)
-		peer->deliver_resized(size.x, size.y);
-}
-
-// The content's top-left is at (x, y) in display pixels: the peer's frame follows.
-void
-SdlBackend::window_moved(Entry& e, int x, int y)
-{
-	e.x = x;
-	e.y = y;
-	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		e.screenX = x;
-		e.screenY = y;
-	}
-	int scale = fScale.load();
-	// Rounded towards the top-left, also left of the screen's origin.
-	int left = x >= 0 ? x / scale : -((-x + scale - 1) / scale);
-	int top = y >= 0 ? y / scale : -((-y + scale - 1) / scale);
-	if (left == e.left && top == e.top)
-		return;
-	e.left = left;
-	e.top = top;
-	PeerUse peer(*this, e);
-	if (peer)
-		peer->deliver_moved(left, top);
-}
-
-void
-SdlBackend::handle_window_event(const SDL_WindowEvent& event)
-{
-	Entry* e = entry_for_id(event.windowID);
-	if (e == nullptr)
-		return;
-	if (fWayland)
-		wayland_window_event(*e, event);
-	switch (event.event) {
-	case SDL_WINDOWEVENT_CLOSE: {
-		PeerUse peer(*this, *e);
-		if (peer)
-			peer->deliver_close_request();
-		break;
-	}
-	case SDL_WINDOWEVENT_MOVED:
-		window_moved(*e, event.data1, event.data2);
-		break;
-	case SDL_WINDOWEVENT_SHOWN:
-		fDesktopChanged = true;
-		break;
-	case SDL_WINDOWEVENT_FOCUS_GAINED:
-	case SDL_WINDOWEVENT_FOCUS_LOST: {
-		bool active = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-		// A popup is never the active window: dialogs belong to its owner.
-		if (active && e->popupOwner == nullptr) {
-			fActive = e->id;
-			refresh_clipboard();
-		} else if (fActive == e->id) {
-			fActive = 0;
-		}
-		PeerUse peer(*this, *e);
-		if (peer && (active || !focus_stays_with(*e, &*peer)))
-			peer->deliver_activated(active);
-		break;
-	}
-	case SDL_WINDOWEVENT_ENTER:
-	case SDL_WINDOWEVENT_LEAVE:
-		pointer_crossed();
-		break;
-	case SDL_WINDOWEVENT_SIZE_CHANGED:
-		window_resized(*e, event.data1, event.data2);
-		// A window manager's frame can change with the size (a maximized window has none).
-		fDesktopChanged = true;
-		e->fullPending = true;
-		present(*e);
-		break;
-	case SDL_WINDOWEVENT_EXPOSED:
-		e->fullPending = true;
-		present(*e);
-		break;
-	default:
-		break;
 	}
 }
 

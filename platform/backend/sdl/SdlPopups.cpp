@@ -1,31 +1,23 @@
-// The SDL backend's popups (open menus in windows of their own), which SDL2 offers on X11
-// only: override-redirect windows placed from their owner's place on the screen.
-#include "SdlEntry.h"
+// The SDL backend's popups (open menus in windows of their own), where the driver offers them:
+// placed from their owner's place on the screen, the keys and a drag kept with the owner.
+#include "SdlBackend.h"
 #include "SdlInput.h"
 
 #include <algorithm>
 
 namespace platform::sdl {
 
-// SDL2 makes a popup menu an override-redirect window on X11: no frame, no focus, placed
-// exactly where asked. Its Wayland driver has no popups: the kits then draw in the window.
-Uint32
-SdlBackend::popup_flags() const
-{
-	return SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
-}
-
 bool
 SdlBackend::popup_area(WindowPeer* owner, render::IRect* area)
 {
-	std::lock_guard<std::mutex> lock(fMutex);
-	if (!fUp || !fX11)
+	if (!driver().popups || !fWaker.up())
 		return false;
-	Entry* e = entry_locked(owner, false);
+	std::lock_guard<std::mutex> lock(fRegistry.mutex);
+	PeerRecord* e = fRegistry.find_locked(owner, false);
 	if (e == nullptr || !e->onScreen)
 		return false;
-	int scale = fScale.load();
-	const SDL_Rect& s = fPopupScreen;
+	int scale = fDesktop.scale();
+	const SDL_Rect& s = fRegistry.popupScreen;
 	*area = {unscale(s.x - e->screenX, scale), unscale(s.y - e->screenY, scale),
 			 unscale(s.x + s.w - e->screenX, scale) - 1,
 			 unscale(s.y + s.h - e->screenY, scale) - 1};
@@ -34,11 +26,11 @@ SdlBackend::popup_area(WindowPeer* owner, render::IRect* area)
 
 // The owner's top-left on the screen plus the popup's place relative to it.
 SDL_Point
-SdlBackend::popup_position(const Entry& popup)
+SdlBackend::popup_position(const SdlWindow& popup)
 {
-	int scale = fScale.load();
-	std::lock_guard<std::mutex> lock(fMutex);
-	Entry* owner = entry_locked(popup.popupOwner, false);
+	int scale = fDesktop.scale();
+	std::lock_guard<std::mutex> lock(fRegistry.mutex);
+	PeerRecord* owner = fRegistry.find_locked(popup.popupOwner, false);
 	int x = owner != nullptr ? owner->screenX : 0, y = owner != nullptr ? owner->screenY : 0;
 	return {x + popup.left * scale, y + popup.top * scale};
 }
@@ -46,16 +38,16 @@ SdlBackend::popup_position(const Entry& popup)
 // Without a window manager SDL gives the keyboard to every window it shows, a popup's
 // too: the keys belong to the window whose menu it is.
 void
-SdlBackend::popup_shown(Entry& popup, SDL_Window* focusedBefore)
+SdlBackend::popup_shown(SdlWindow& popup, SDL_Window* focusedBefore)
 {
 	if (focusedBefore == nullptr || focusedBefore == popup.window)
 		return;
-	Entry* owner = entry_for_id(SDL_GetWindowID(focusedBefore));
+	SdlWindow* owner = window_by_id(SDL_GetWindowID(focusedBefore));
 	if (owner == nullptr)
 		return;
 	{
-		std::lock_guard<std::mutex> lock(fMutex);
-		if (owner->peer != popup.popupOwner)
+		std::lock_guard<std::mutex> lock(fRegistry.mutex);
+		if (fRegistry.peer_locked(owner->record) != popup.popupOwner)
 			return;
 	}
 	SDL_SetWindowInputFocus(focusedBefore);
@@ -64,14 +56,14 @@ SdlBackend::popup_shown(Entry& popup, SDL_Window* focusedBefore)
 // A window that lost the keyboard to one of its popups (SDL gives it to each window it
 // shows where there is no window manager), or has it back already, is still the active one.
 bool
-SdlBackend::focus_stays_with(const Entry& e, const WindowPeer* peer)
+SdlBackend::focus_stays_with(const SdlWindow& e, const WindowPeer* peer)
 {
 	SDL_Window* now = SDL_GetKeyboardFocus();
 	if (now == nullptr)
 		return false;
 	if (now == e.window)
 		return true;
-	Entry* to = entry_for_id(SDL_GetWindowID(now));
+	SdlWindow* to = window_by_id(SDL_GetWindowID(now));
 	return to != nullptr && to->popupOwner == peer;
 }
 
@@ -81,13 +73,13 @@ SdlBackend::focus_stays_with(const Entry& e, const WindowPeer* peer)
 void
 SdlBackend::follow_popup_drag()
 {
-	Entry* press = entry_for_id(fPressWindow);
-	if (fButtons == 0 || press == nullptr || press->popupOwner != nullptr ||
+	SdlWindow* press = window_by_id(fPointer.pressWindow);
+	if (fPointer.buttons == 0 || press == nullptr || press->popupOwner != nullptr ||
 		SDL_GetMouseFocus() == press->window) {
-		fDragX = fDragY = -1;
+		fPointer.dragX = fPointer.dragY = -1;
 		return;
 	}
-	PeerUse peer(*this, *press);
+	PeerUse peer(fRegistry, press->record);
 	if (!peer)
 		return;
 	bool popup = std::any_of(fById.begin(), fById.end(), [&](const auto& entry) {
@@ -97,11 +89,11 @@ SdlBackend::follow_popup_drag()
 		return;
 	int x = 0, y = 0;
 	pointer_in(*press, *peer, &x, &y);
-	if (x == fDragX && y == fDragY)
+	if (x == fPointer.dragX && y == fPointer.dragY)
 		return;
-	fDragX = x;
-	fDragY = y;
-	peer->deliver_mouse_moved(x, y, fButtons);
+	fPointer.dragX = x;
+	fPointer.dragY = y;
+	peer->deliver_mouse_moved(x, y, fPointer.buttons);
 }
 
 } // namespace platform::sdl

@@ -1,8 +1,8 @@
 // What the SDL backend does through Xlib on X11 alone: the window manager's frame, a window's
 // owner, the desktop's geometry changes and its resource database's DPI.
-#include "SdlX11.h"
+#include "X11Desktop.h"
 
-#include "SdlBackend.h"
+#include "../Driver.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

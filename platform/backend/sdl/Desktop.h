@@ -1,0 +1,49 @@
+// The desktop as the SDL backend knows it: the usable area, the widest window frame, the
+// display scale and the pixel density, and where a window may be placed on it.
+#pragma once
+
+#include "Driver.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace platform::sdl {
+
+struct SdlWindow;
+
+// Written on the main thread; the scale and the screen size are read from any thread.
+class Desktop {
+public:
+	// After SDL_Init: reads the usable area and takes the scale and density chosen.
+	void start(const Driver& driver, int scale, int density);
+	// Reads the usable area again and takes `widest` as the widest frame; true when either
+	// changed, and then *resized tells whether the screen size did.
+	bool update(const Frame& widest, bool* resized);
+
+	int scale() const { return fScale.load(); }
+	// The usable area in window pixels (drawable pixels / scale), less the widest frame.
+	int screen_width() const { return fScreenW.load(); }
+	int screen_height() const { return fScreenH.load(); }
+
+	// Main thread only.
+	int density() const { return fDensity; }
+	const SDL_Rect& usable() const { return fUsable; }
+	const Frame& widest_frame() const { return fWidestFrame; }
+	// Where a window's content goes, in display pixels, for the wish (x, y).
+	SDL_Point place(const SdlWindow& window, int x, int y) const;
+	// Set when the usable area or a frame may have changed, until the next refresh.
+	bool changed = false;
+
+private:
+	void set_screen(bool* resized);
+
+	std::atomic<int> fScale{1};
+	std::atomic<int> fScreenW{1920};
+	std::atomic<int> fScreenH{1080};
+	int fDensity = 1;                   // the desktop's drawable pixels per window unit
+	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units
+	Frame fWidestFrame;                 // the widest frame of any window, each side
+};
+
+} // namespace platform::sdl

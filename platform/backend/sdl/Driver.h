@@ -1,0 +1,111 @@
+// One window system's part of the SDL backend, as a table of operations: shared code calls
+// them and never asks which video driver it runs on.
+#pragma once
+
+#include "../../render/Surface.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+struct SdlWindow;
+
+// A window manager's frame around a window's content, in display pixels.
+struct Frame {
+	int top = 0;
+	int left = 0;
+	int bottom = 0;
+	int right = 0;
+};
+
+// What a window shows: its pixels copied from the peer's surface and put on the screen.
+// Main thread only.
+class Canvas {
+public:
+	virtual ~Canvas() = default;
+	// Before the peer's surface is locked; false when nothing can be shown now (and the
+	// damage stays with the peer).
+	virtual bool prepare() { return true; }
+	// With the peer's surface mutex held: copies `damage` (surface coordinates; the whole
+	// surface when `full`), each pixel as a scale x scale block, and where the window is
+	// larger than the content, `fill` (0x00RRGGBB) beside and below it. False when there is
+	// nothing to show.
+	virtual bool copy(const render::Surface& surface, render::IRect damage, bool full, int scale,
+					  render::pixel fill) = 0;
+	// Puts what copy() took on the screen.
+	virtual void show(SdlWindow& window, int scale, render::pixel fill) = 0;
+	// For tests: what the window shows, as 0x00RRGGBB in display pixels; false where it
+	// cannot be read back.
+	virtual bool read(std::vector<uint32_t>* /*pixels*/, int* /*width*/, int* /*height*/)
+	{
+		return false;
+	}
+};
+
+// Every operation runs on the main thread unless it says otherwise; a null one does nothing
+// (or answers "not known").
+struct Driver {
+	// SDL's name for the video driver.
+	const char* name;
+	// Whether open menus can be windows of their own (override-redirect popups).
+	bool popups;
+	// Whether SDL_GetGlobalMouseState reads the server's own pointer, so that a release SDL
+	// lost can be told from it. Where it answers SDL's own state, a release is never taken
+	// for lost, nor a position taken from it.
+	bool globalPointer;
+	// The frame a window is taken to have before its window manager says (window units).
+	Frame assumedFrame;
+	// Flags for SDL_CreateWindow beyond hidden and resizable, for a window that is no popup.
+	Uint32 windowFlags;
+
+	// Before SDL_Init, for every driver compiled in: the driver is not chosen yet.
+	void (*beforeStart)();
+	// After SDL_Init: the desktop's own scale setting; 0 where it says none.
+	int (*desktopScale)();
+	// After SDL_Init: the integer scale of the outputs a new window would be shown on, in
+	// drawable pixels per window unit; 0 where it cannot be told or does not apply.
+	int (*outputScale)();
+
+	// The SDL window is made, not yet shown: fits it to its surface and makes what it shows
+	// with. Null when the window cannot be used (it is then destroyed).
+	std::unique_ptr<Canvas> (*makeCanvas)(SdlWindow& window, int scale);
+	// After a window is made and given its owner (the first one lets a driver watch the
+	// desktop through it).
+	void (*windowMade)(SDL_Window* window);
+	// The window's surface is now window.width x window.height: the SDL window follows.
+	void (*fit)(SdlWindow& window, int scale);
+	// A window event of one of the backend's windows, before the shared handling.
+	void (*windowEvent)(SdlWindow& window, const SDL_WindowEvent& event);
+
+	// The frame the window manager draws around `window`; false while it is not known.
+	bool (*frameExtents)(SDL_Window* window, Frame* frame);
+	// Makes `window` belong to `owner` before it is first shown: kept above it, and modal
+	// for it when `modal`.
+	void (*setOwner)(SDL_Window* window, SDL_Window* owner, bool modal);
+	// The pointer relative to the window's top-left as the server has it now, in display
+	// pixels; false where the driver cannot read it (SDL's global state is taken instead).
+	bool (*pointerIn)(SDL_Window* window, int* x, int* y);
+	// From a thread other than the main one: the clipboard's first `limit` bytes, read
+	// without the main thread; nothing when it cannot be read. Null: the driver reads it
+	// through SDL on the main thread.
+	std::optional<std::string> (*readClipboard)(size_t limit);
+};
+
+// The table for SDL's current video driver (one for any driver without its own). After
+// SDL_Init.
+const Driver& current_driver();
+// Calls every compiled driver's beforeStart.
+void prepare_drivers();
+
+// The drivers: x11/, wayland/, offscreen/ (offscreen also serves SDL's dummy driver).
+extern const Driver kX11Driver;
+extern const Driver kWaylandDriver;
+extern const Driver kOffscreenDriver;
+
+} // namespace platform::sdl

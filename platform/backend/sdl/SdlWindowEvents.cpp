@@ -1,0 +1,163 @@
+// What the window system tells the SDL backend about its windows and the desktop: closes,
+// moves, sizes, focus, frames and the usable area, passed on to the peers.
+#include "SdlBackend.h"
+
+#include "SdlInput.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+void
+SdlBackend::handle_window_event(const SDL_WindowEvent& event)
+{
+	SdlWindow* e = window_by_id(event.windowID);
+	if (e == nullptr)
+		return;
+	if (driver().windowEvent != nullptr)
+		driver().windowEvent(*e, event);
+	switch (event.event) {
+	case SDL_WINDOWEVENT_CLOSE: {
+		PeerUse peer(fRegistry, e->record);
+		if (peer)
+			peer->deliver_close_request();
+		break;
+	}
+	case SDL_WINDOWEVENT_MOVED:
+		window_moved(*e, event.data1, event.data2);
+		break;
+	case SDL_WINDOWEVENT_SHOWN:
+		fDesktop.changed = true;
+		break;
+	case SDL_WINDOWEVENT_FOCUS_GAINED:
+	case SDL_WINDOWEVENT_FOCUS_LOST:
+		focus_changed(*e, event.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+		break;
+	case SDL_WINDOWEVENT_ENTER:
+	case SDL_WINDOWEVENT_LEAVE:
+		pointer_crossed();
+		break;
+	case SDL_WINDOWEVENT_SIZE_CHANGED:
+		window_resized(*e, event.data1, event.data2);
+		// A window manager's frame can change with the size (a maximized window has none).
+		fDesktop.changed = true;
+		e->fullPending = true;
+		present(*e);
+		break;
+	case SDL_WINDOWEVENT_EXPOSED:
+		e->fullPending = true;
+		present(*e);
+		break;
+	default:
+		break;
+	}
+}
+
+void
+SdlBackend::focus_changed(SdlWindow& e, bool active)
+{
+	// A popup is never the active window: dialogs belong to its owner.
+	if (active && e.popupOwner == nullptr) {
+		fActive = e.id;
+		refresh_clipboard();
+	} else if (fActive == e.id) {
+		fActive = 0;
+	}
+	PeerUse peer(fRegistry, e.record);
+	if (peer && (active || !focus_stays_with(e, &*peer)))
+		peer->deliver_activated(active);
+}
+
+// The window system made the window (width, height) SDL window units large. A size it chose
+// itself (a window manager that ignores the size hints) bounds the viewport, so that what
+// does not fit can be scrolled to.
+void
+SdlBackend::window_resized(SdlWindow& e, int width, int height)
+{
+	int scale = fDesktop.scale();
+	SDL_Point size{std::max(1, width * e.density / scale), std::max(1, height * e.density / scale)};
+	for (const SDL_Point& asked : e.asked) {
+		if (asked.x == size.x && asked.y == size.y)
+			return;
+	}
+	PeerUse peer(fRegistry, e.record);
+	if (peer)
+		peer->deliver_resized(size.x, size.y);
+}
+
+// The content's top-left is at (x, y) in display pixels: the peer's frame follows.
+void
+SdlBackend::window_moved(SdlWindow& e, int x, int y)
+{
+	e.x = x;
+	e.y = y;
+	{
+		std::lock_guard<std::mutex> lock(fRegistry.mutex);
+		e.record->screenX = x;
+		e.record->screenY = y;
+	}
+	// Rounded towards the top-left, also left of the screen's origin.
+	int scale = fDesktop.scale();
+	int left = unscale(x, scale);
+	int top = unscale(y, scale);
+	if (left == e.left && top == e.top)
+		return;
+	e.left = left;
+	e.top = top;
+	PeerUse peer(fRegistry, e.record);
+	if (peer)
+		peer->deliver_moved(left, top);
+}
+
+void
+SdlBackend::read_frame(SdlWindow& e)
+{
+	if (e.window == nullptr || !e.visible)
+		return;
+	Frame f;
+	if (driver().frameExtents(e.window, &f)) {
+		e.frame = f;
+		e.framed = true;
+	}
+}
+
+// The usable area or a frame may have changed: every window is fitted and kept on it.
+void
+SdlBackend::refresh_desktop()
+{
+	Frame widest;
+	for (auto& [id, e] : fById) {
+		read_frame(*e);
+		if (!e->framed)
+			continue;
+		widest.top = std::max(widest.top, e->frame.top);
+		widest.left = std::max(widest.left, e->frame.left);
+		widest.bottom = std::max(widest.bottom, e->frame.bottom);
+		widest.right = std::max(widest.right, e->frame.right);
+	}
+	bool resized = false;
+	if (!fDesktop.update(widest, &resized))
+		return;
+	{
+		std::lock_guard<std::mutex> lock(fRegistry.mutex);
+		fRegistry.popupScreen = fDesktop.usable();
+	}
+	for (auto& [id, e] : fById) {
+		if (!e->framed)
+			e->frame = widest;
+		if (resized) {
+			PeerUse peer(fRegistry, e->record);
+			if (peer)
+				peer->deliver_screen_changed();
+		}
+		if (!e->visible)
+			continue;
+		SDL_Point at = fDesktop.place(*e, e->x, e->y);
+		if (at.x != e->x || at.y != e->y) {
+			SDL_SetWindowPosition(e->window, at.x, at.y);
+			window_moved(*e, at.x, at.y);
+		}
+	}
+}
+
+} // namespace platform::sdl

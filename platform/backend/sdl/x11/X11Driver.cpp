@@ -1,0 +1,91 @@
+// The SDL backend's X11 driver: frames, owners and the desktop's changes through Xlib,
+// popups, the server's own pointer and clipboard, and the software framebuffer.
+#include "X11Clipboard.h"
+#include "X11Desktop.h"
+#include "X11Pointer.h"
+
+#include "../DisplayScale.h"
+#include "../Driver.h"
+#include "../FramebufferCanvas.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace platform::sdl {
+
+namespace {
+
+// An error about a request on a window that has just gone arrives on its own, often only at
+// the last XSync when the display closes, and Xlib's default handler ends the process with
+// status 1 for it. Seen: BadWindow for the ClientMessage that SDL_PushEvent sends from
+// another thread to wake the event wait, racing the destruction of that very window. No
+// such error is worth ending a game for.
+int
+ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/)
+{
+	return 0;
+}
+
+// SDL chains its own handler to this one and puts it back before it closes the display,
+// where the last errors show up.
+void
+before_start()
+{
+	XSetErrorHandler(ignore_x_error);
+}
+
+// Xft.dpi / 96 from the resource database, then GDK_SCALE.
+int
+desktop_scale()
+{
+	float dpi = x11::resource_dpi();
+	if (dpi > 0)
+		return scale_from_dpi(dpi);
+	return scale_from_gdk(getenv("GDK_SCALE"));
+}
+
+// A transient window stays above its owner without being modal for it.
+void
+set_owner(SDL_Window* window, SDL_Window* owner, bool modal)
+{
+	if (modal)
+		SDL_SetWindowModalFor(window, owner);
+	else
+		x11::set_transient_for(window, owner);
+}
+
+// Main thread only, like every driver operation.
+bool gWatching = false;
+
+void
+window_made(SDL_Window* window)
+{
+	if (gWatching)
+		return;
+	x11::watch_desktop(window);
+	gWatching = true;
+}
+
+} // namespace
+
+const Driver kX11Driver = {
+	.name = "x11",
+	.popups = true,
+	.globalPointer = true,
+	.assumedFrame = {},
+	.windowFlags = 0,
+	.beforeStart = before_start,
+	.desktopScale = desktop_scale,
+	.outputScale = nullptr,
+	.makeCanvas = make_framebuffer_canvas,
+	.windowMade = window_made,
+	.fit = fit_framebuffer_window,
+	.windowEvent = nullptr,
+	.frameExtents = x11::frame_extents,
+	.setOwner = set_owner,
+	.pointerIn = x11_pointer_in,
+	.readClipboard = read_x11_clipboard,
+};
+
+} // namespace platform::sdl
