@@ -18,13 +18,7 @@ CELL_Y=4
 # carried out by the window system a little later).
 expect_size()
 {
-	local i
-	for ((i = 0; i < 50; i++)); do
-		game_geometry
-		[ "$GAME_W $GAME_H" = "$2 $3" ] && return 0
-		sleep 0.05
-	done
-	e2e_fail "$1: the window is ${GAME_W}x$GAME_H, not $2x$3"
+	e2e_wait_until 2.5 game_size_is "$2" "$3" || e2e_fail "$1: the window is ${GAME_W}x$GAME_H, not $2x$3"
 }
 
 # run SCALE HOW: starts the game at that scale, chosen HOW (option: --scale; xft: Xft.dpi;
