@@ -148,7 +148,7 @@ window_icon_source(const Image& image)
 	std::string text = "// The window icon, drawn by make_icons from the smiling face. Generated: "
 					   "do not edit.\n"
 					   "#include \"AppIcon.h\"\n\n"
-					   "#include \"WindowIcon.h\"\n\n"
+					   "#include <WindowIcon.h>\n\n"
 					   "#include <cstdint>\n\n"
 					   "namespace {\n\n"
 					   "const uint32_t kAppIconPixels[" +

@@ -125,6 +125,11 @@ public:
 
 	virtual std::string clipboard_text() = 0;
 	virtual void set_clipboard_text(const std::string& text) = 0;
+
+	// The icon every window carries: pixels as 0xAARRGGBB, row after row without padding,
+	// copied; a null or empty image removes it. From any thread, before or after init():
+	// windows already shown take it at the backend's next turn.
+	virtual void set_icon(const uint32_t* argb, int width, int height) = 0;
 };
 
 // The backend chosen at start: SDL unless FIELDWARDEN_BACKEND=headless (or tests).

@@ -24,7 +24,7 @@
 #include <View.h>
 #include <Window.h>
 
-#include "../../platform/backend/sdl/WindowIcon.h"
+#include <WindowIcon.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -35,6 +35,7 @@ public:
 		if (std::find(list.begin(), list.end(), peer) == list.end())
 			list.push_back(peer);
 	}
+	void set_icon(const uint32_t*, int, int) override {}
 	void window_hidden(WindowPeer*) override {}
 	void window_changed(WindowPeer*) override {}
 	void window_damaged(WindowPeer*) override {}

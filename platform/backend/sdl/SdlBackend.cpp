@@ -13,20 +13,9 @@ namespace platform {
 
 namespace sdl {
 
-namespace {
-
-// The backend between init() and shutdown(), for icon_changed().
-std::atomic<SdlBackend*> gRunning{nullptr};
-
-} // namespace
-
 SdlBackend::SdlBackend() = default;
 
-SdlBackend::~SdlBackend()
-{
-	SdlBackend* self = this;
-	gRunning.compare_exchange_strong(self, nullptr);
-}
+SdlBackend::~SdlBackend() = default;
 
 bool
 SdlBackend::on_main_thread() const
@@ -93,14 +82,12 @@ SdlBackend::init()
 	fWaker.start(type);
 	// Windows may have asked for things before the display was there.
 	fWaker.post(Waker::kNotify);
-	gRunning = this;
 	return true;
 }
 
 void
 SdlBackend::shutdown()
 {
-	gRunning = nullptr;
 	if (!fWaker.stop())
 		return;
 	// Every record goes, destroyed windows' and live ones' alike: a window that is
@@ -200,13 +187,6 @@ void
 SdlBackend::wake()
 {
 	fWaker.post(Waker::kWake);
-}
-
-void
-SdlBackend::icon_changed()
-{
-	if (SdlBackend* backend = gRunning.load())
-		backend->fWaker.post(Waker::kNotify);
 }
 
 } // namespace sdl

@@ -66,20 +66,26 @@ public:
 	std::string clipboard_text() override;
 	void set_clipboard_text(const std::string& text) override;
 
-	// From any thread: a new window icon is waiting (WindowIcon.h).
-	static void icon_changed();
+	void set_icon(const uint32_t* argb, int width, int height) override;
 
-	// For tests, on the main thread. The SDL window id of the peer's window, to push SDL
-	// events for it; 0 while it has none.
-	Uint32 window_id(WindowPeer* peer);
-	// What the peer's window shows now, as 0x00RRGGBB, row after row (display pixels, so
-	// each window pixel is scale x scale of them); false where the driver cannot read it
-	// back or the window is not shown.
-	bool read_presented(WindowPeer* peer, std::vector<uint32_t>* pixels, int* width, int* height);
-	// Presents every window with pending changes now, without waiting for its frame.
-	void present_now();
+	// For the test controls, on the main thread (SdlTesting.cpp may wrap them).
+	// Carries out what other threads asked for, handles every event already queued and
+	// presents every pending change at once instead of at the next display frame: true when
+	// it did anything. Called until it answers false, with every platform thread idle
+	// between, what is read back is what the windows last presented.
+	bool test_drain();
+	// The SDL window that shows `peer` (null while it has none): its id is what events
+	// pushed for it carry.
+	SDL_Window* test_window(const WindowPeer* peer);
+	// Display pixels per window pixel.
+	int test_scale() const { return fDesktop.scale(); }
+	// What the peer's window shows now, as 0x00RRGGBB, row after row (display pixels);
+	// false where the driver cannot read it back or the window is not shown.
+	bool test_read_presented(const WindowPeer* peer, std::vector<uint32_t>* pixels, int* width,
+							 int* height);
 
 private:
+	friend class SdlTesting; // the test controls' hooks, if they need more than the above
 	using Clock = std::chrono::steady_clock;
 	struct Request;
 	struct PeerState;
@@ -95,7 +101,7 @@ private:
 	void carry_out(const Request& request);
 	SdlWindow& window_for(PeerRecord* record);
 	SdlWindow* window_by_id(Uint32 windowID);
-	SdlWindow* window_of(WindowPeer* peer);
+	SdlWindow* window_of(const WindowPeer* peer);
 	void destroy(SdlWindow& window);
 	bool read_peer(const SdlWindow& window, PeerState* state);
 	bool create_window(SdlWindow& window);
@@ -107,6 +113,8 @@ private:
 	void refit(SdlWindow& window, const PeerState& state);
 	void relate(SdlWindow& window, bool modal);
 	std::string shown_title(const std::string& title) const;
+	// SdlIcon.cpp.
+	void apply_icons();
 	void apply_icon(SdlWindow& window);
 	// SdlWindowEvents.cpp: what the window system says about the windows and the desktop.
 	void handle_window_event(const SDL_WindowEvent& event);
@@ -154,6 +162,14 @@ private:
 	// Any thread.
 	Waker fWaker;
 	WindowRegistry fRegistry;
+	struct Icon {
+		std::mutex mutex;
+		// Guarded by mutex.
+		std::vector<uint32_t> argb;
+		int width = 0;
+		int height = 0;
+		unsigned generation = 0; // increases with every set_icon()
+	} fIcon;
 	struct Clipboard {
 		std::mutex mutex;
 		// Guarded by mutex.
@@ -165,9 +181,9 @@ private:
 	Desktop fDesktop;
 	std::unordered_map<const PeerRecord*, std::unique_ptr<SdlWindow>> fWindows;
 	std::map<Uint32, SdlWindow*> fById;
-	Uint32 fMainWindow = 0; // the first window shown that belongs to no other
-	Uint32 fActive = 0;     // the window that has the focus
-	unsigned fIcon = 0;
+	Uint32 fMainWindow = 0;  // the first window shown that belongs to no other
+	Uint32 fActive = 0;      // the window that has the focus
+	unsigned fIconShown = 0; // the icon generation the windows were given
 	Clock::duration fFrame = std::chrono::microseconds(16667);
 	PointerTracking fPointer;
 	KeyTracking fKey;

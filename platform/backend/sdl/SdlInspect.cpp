@@ -1,44 +1,61 @@
-// What tests may ask of the SDL backend on the main thread: a window's SDL id and the pixels
-// it shows, and its pending presents made at once.
+// What the test controls may ask of the SDL backend on the main thread: a turn without
+// waiting, a peer's SDL window and the pixels it shows.
 #include "SdlBackend.h"
 
 namespace platform::sdl {
 
 SdlWindow*
-SdlBackend::window_of(WindowPeer* peer)
+SdlBackend::window_of(const WindowPeer* peer)
 {
-	const PeerRecord* record;
-	{
-		std::lock_guard<std::mutex> lock(fRegistry.mutex);
-		record = fRegistry.find_locked(peer, false);
+	std::lock_guard<std::mutex> lock(fRegistry.mutex);
+	for (auto& [record, window] : fWindows) {
+		if (record->peer == peer)
+			return window.get();
 	}
-	auto it = record != nullptr ? fWindows.find(record) : fWindows.end();
-	return it != fWindows.end() ? it->second.get() : nullptr;
-}
-
-Uint32
-SdlBackend::window_id(WindowPeer* peer)
-{
-	SdlWindow* window = window_of(peer);
-	return window != nullptr && window->window != nullptr ? window->id : 0;
+	return nullptr;
 }
 
 bool
-SdlBackend::read_presented(WindowPeer* peer, std::vector<uint32_t>* pixels, int* width, int* height)
+SdlBackend::test_drain()
 {
-	SdlWindow* window = window_of(peer);
+	if (!on_main_thread() || !fWaker.up())
+		return false;
+	bool did = fWaker.posted(Waker::kNotify);
+	apply_requests();
+	SDL_Event event;
+	while (SDL_PollEvent(&event)) {
+		did = true;
+		handle(event);
+	}
+	flush_motion();
+	flush_key();
+	if (fDesktop.changed)
+		refresh_desktop();
+	apply_requests();
+	for (auto& [id, window] : fById) {
+		if (window->presentPending) {
+			present(*window);
+			did = true;
+		}
+	}
+	return did;
+}
+
+SDL_Window*
+SdlBackend::test_window(const WindowPeer* peer)
+{
+	SdlWindow* window = peer != nullptr ? window_of(peer) : nullptr;
+	return window != nullptr ? window->window : nullptr;
+}
+
+bool
+SdlBackend::test_read_presented(const WindowPeer* peer, std::vector<uint32_t>* pixels, int* width,
+								int* height)
+{
+	SdlWindow* window = peer != nullptr ? window_of(peer) : nullptr;
 	if (window == nullptr || !window->visible || window->canvas == nullptr)
 		return false;
 	return window->canvas->read(pixels, width, height);
-}
-
-void
-SdlBackend::present_now()
-{
-	for (auto& [id, window] : fById) {
-		if (window->presentPending)
-			present(*window);
-	}
 }
 
 } // namespace platform::sdl

@@ -3,7 +3,6 @@
 #include "SdlBackend.h"
 
 #include "SdlSurfaces.h"
-#include "WindowIcon.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,12 +51,7 @@ SdlBackend::apply_requests()
 	if (clipboard)
 		refresh_clipboard();
 
-	unsigned icon = window_icon_generation();
-	if (icon != fIcon) {
-		fIcon = icon;
-		for (auto& [id, window] : fById)
-			apply_icon(*window);
-	}
+	apply_icons();
 	for (const Request& request : work)
 		carry_out(request);
 }
@@ -268,26 +262,6 @@ SdlBackend::shown_title(const std::string& title) const
 	if (it != fById.end() && !it->second->title.empty())
 		return it->second->title;
 	return program_invocation_short_name;
-}
-
-void
-SdlBackend::apply_icon(SdlWindow& e)
-{
-	if (e.window == nullptr || e.icon == fIcon)
-		return;
-	e.icon = fIcon;
-	WindowIcon icon = window_icon();
-	SurfaceLock sdl(surfaces());
-	if (icon.argb.empty()) {
-		SDL_SetWindowIcon(e.window, nullptr);
-		return;
-	}
-	SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-		icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
-	if (surface == nullptr)
-		return;
-	SDL_SetWindowIcon(e.window, surface);
-	SDL_FreeSurface(surface);
 }
 
 void

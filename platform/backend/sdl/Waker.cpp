@@ -47,6 +47,13 @@ Waker::post(Code code)
 	posted = SDL_PushEvent(&event) == 1;
 }
 
+bool
+Waker::posted(Code code)
+{
+	std::lock_guard<std::mutex> lock(fMutex);
+	return code == kWake ? fWakePosted : fNotifyPosted;
+}
+
 void
 Waker::taken(Code code)
 {

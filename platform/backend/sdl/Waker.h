@@ -21,6 +21,8 @@ public:
 
 	// Pushes one event of `code` unless one is already queued.
 	void post(Code code);
+	// Whether an event of `code` is queued and not yet taken.
+	bool posted(Code code);
 	// The main thread has taken the queued event of `code` (or is about to look anyway).
 	void taken(Code code);
 
