@@ -61,8 +61,7 @@ play()
 	game_start "$@"
 	game_win_beginner
 	game_key ctrl+q
-	e2e_wait_exit "$GAME_PID" 10
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "$1: Ctrl+Q ended the game with status $E2E_STATUS"
+	e2e_expect_exit "$GAME_PID" 0 "$1: Ctrl+Q ended the game" 10
 }
 
 as_other()

@@ -10,8 +10,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-E2E_DISK_FAULTS=$E2E_HELPERS/libfw_disk_faults.so
-[ -e "$E2E_DISK_FAULTS" ] || e2e_fail "not built: $E2E_DISK_FAULTS"
+e2e_require_built "$E2E_DISK_FAULTS"
 e2e_start_xvfb 1280x1024
 
 # 999 (none yet), 85 and 700: a won Beginner game is a new best time.
@@ -52,8 +51,7 @@ play()
 	game_start "$@"
 	game_win_beginner
 	game_key ctrl+q
-	e2e_wait_exit "$GAME_PID" 10
-	[ "$E2E_STATUS" = 0 ] || e2e_fail "$1: Ctrl+Q ended the game with status $E2E_STATUS"
+	e2e_expect_exit "$GAME_PID" 0 "$1: Ctrl+Q ended the game" 10
 }
 
 # Help, version and a usage error, with a valid and with an unparseable file: the file's
@@ -126,8 +124,7 @@ game_win_beginner
 game_key ctrl+q
 e2e_wait_gone Fieldwarden
 kill -s TERM "$GAME_PID" 2>/dev/null || true
-e2e_wait_exit "$GAME_PID" 10
-[ "$E2E_STATUS" = 0 ] || e2e_fail "SIGTERM during the lock's wait: status $E2E_STATUS"
+e2e_expect_exit "$GAME_PID" 0 "SIGTERM during the lock's wait ended the game" 10
 expect_record "locked folder, SIGTERM"
 kill "$HOLDER"
 wait "$HOLDER" 2>/dev/null || true
@@ -187,17 +184,17 @@ e2e_wait_gone "High Scores"
 xdotool windowmove "$GAME_WINDOW" 700 200
 game_start second
 # Both main windows bear one title: the second's is found by its process.
-for ((i = 0; i < 100; i++)); do
+second_window()
+{
 	GAME_WINDOW=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Fieldwarden$' 2>/dev/null | head -1) || true
-	[ -n "$GAME_WINDOW" ] && break
-	sleep 0.05
-done
-[ -n "$GAME_WINDOW" ] || e2e_fail "the second instance shows no window"
+	[ -n "$GAME_WINDOW" ]
+}
+e2e_wait_until 5 second_window || e2e_fail "the second instance shows no window"
 game_geometry
 game_win_beginner
 kill -s TERM "$FIRST" "$GAME_PID"
-e2e_wait_exit "$FIRST" 10
-e2e_wait_exit "$GAME_PID" 10
+e2e_expect_exit "$FIRST" 0 "SIGTERM ended the first instance" 10
+e2e_expect_exit "$GAME_PID" 0 "SIGTERM ended the second instance" 10
 expect_record "two instances quitting at once"
 e2e_log "two instances quitting at once: a whole file with the record, 85 and 700 kept"
 
