@@ -5,6 +5,7 @@
 
 #include "../backend/Backend.h"
 #include "../kernel/Scheduler.h"
+#include "../support/Misuse.h"
 
 #include <AppDefs.h>
 #include <Looper.h>
@@ -159,8 +160,11 @@ BLooper::Unlock()
 	thread_id me = sched::current_thread();
 	std::lock_guard<std::mutex> lock(sched::mutex());
 	auto state = LooperState::find(this);
-	if (!state || state->owner != me || state->count <= 0)
+	// A looper that has gone took its lock with it.
+	if (!state)
 		return;
+	if (state->owner != me || state->count <= 0)
+		platform::misuse("BLooper::Unlock() by a thread that does not hold the lock");
 	if (--state->count == 0) {
 		state->owner = -1;
 		sched::note_lock_released();

@@ -1,6 +1,9 @@
 // Chooses the display backend once: SDL by default, headless where asked for.
 #include "Backend.h"
 
+#include "../support/Misuse.h"
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,12 +16,16 @@ namespace {
 std::string gRequested;
 Backend* gBackend = nullptr;
 std::once_flag gOnce;
+std::atomic<bool> gStarted{false};
 
 } // namespace
 
 void
 select_backend(const char* name)
 {
+	if (gStarted.load())
+		misuse("select_backend() after the backend started: it is chosen once, before any "
+			   "window or application");
 	gRequested = name != nullptr ? name : "";
 }
 
@@ -26,6 +33,7 @@ Backend&
 backend()
 {
 	std::call_once(gOnce, [] {
+		gStarted = true;
 		std::string name = gRequested;
 		if (name.empty()) {
 			const char* env = getenv("FIELDWARDEN_BACKEND");

@@ -3,6 +3,8 @@
 #include "ViewGeometry.h"
 #include "WindowImpl.h"
 
+#include "../support/Misuse.h"
+
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -105,8 +107,14 @@ BView::_Detach()
 void
 BView::AddChild(BView* child)
 {
-	if (child == nullptr || child->fParent != nullptr)
-		return;
+	if (child == nullptr)
+		platform::misuse("BView::AddChild(NULL)");
+	if (child->fParent != nullptr)
+		platform::misuse("BView::AddChild() of a view that already has a parent");
+	for (const BView* v = this; v != nullptr; v = v->fParent) {
+		if (v == child)
+			platform::misuse("BView::AddChild() of a view to itself or to one of its children");
+	}
 	child->fParent = this;
 	fChildren.push_back(child);
 	geometry_changed(this);

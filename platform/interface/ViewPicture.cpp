@@ -1,6 +1,8 @@
 // BView pictures: recording drawing calls into a BPicture and replaying them at an offset.
 #include "PictureOp.h"
 
+#include "../support/Misuse.h"
+
 #include <Picture.h>
 #include <View.h>
 
@@ -31,6 +33,9 @@ BView::DrawPicture(const BPicture* picture, BPoint where)
 {
 	if (picture == nullptr)
 		return;
+	// Replaying a picture into itself would add to the list being read.
+	if (picture == fRecording)
+		platform::misuse("BView::DrawPicture() of the picture being recorded");
 	rgb_color high = fHighColor;
 	BFont font = fFont;
 	for (const platform::PictureOp& op : picture->_Ops()) {
