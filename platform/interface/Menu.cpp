@@ -134,7 +134,7 @@ BMenu::_ItemAdded(BMenuItem* item)
 	if (bar == this)
 		bar->_LayoutBar();
 	else if (bar->fOpenMenu == this && bar->fPopped)
-		bar->_Open(bar->fOpen, false); // a popup keeps its size: a new one, laid out anew
+		bar->_Open(bar->fOpen); // a popup keeps its size: a new one, laid out anew
 	else if (Window() != nullptr && Window() == bar->Window())
 		_LayoutColumn(Window()->Bounds().Width() + 1, Frame().Width() + 1);
 	Invalidate();

@@ -253,7 +253,7 @@ BMenuBar::_KeyToggle()
 	for (int32 i = 0; i < CountItems(); i++) {
 		BMenuItem* item = ItemAt(i);
 		if (item->fSubmenu != nullptr && item->IsEnabled()) {
-			_Open(i, false);
+			_Open(i);
 			if (fOpenMenu != nullptr)
 				fOpenMenu->_Select(fOpenMenu->_Selectable(0, 1));
 			return;
@@ -262,7 +262,7 @@ BMenuBar::_KeyToggle()
 }
 
 void
-BMenuBar::_Open(int32 index, bool /*byPress*/)
+BMenuBar::_Open(int32 index)
 {
 	BMenuItem* item = ItemAt(index);
 	BWindow* window = Window();
@@ -377,7 +377,7 @@ BMenuBar::MouseDown(BPoint where)
 		_Choose(item);
 		return;
 	}
-	_Open(index, true);
+	_Open(index);
 }
 
 void
@@ -391,17 +391,6 @@ BMenuBar::MouseUp(BPoint /*where*/)
 }
 
 void
-BMenuBar::MouseMoved(BPoint /*where*/, uint32 /*transit*/, const BMessage* /*dragMessage*/)
-{
-}
-
-void
-BMenuBar::KeyDown(const char* bytes, int32 numBytes)
-{
-	BView::KeyDown(bytes, numBytes);
-}
-
-void
 BMenuBar::_TrackDown(BPoint windowPoint)
 {
 	BPoint inMenu = fOpenMenu->ConvertFromWindow(windowPoint);
@@ -411,7 +400,7 @@ BMenuBar::_TrackDown(BPoint windowPoint)
 	}
 	int32 index = _TitleAt(windowPoint);
 	if (index >= 0 && index != fOpen && ItemAt(index)->fSubmenu != nullptr)
-		_Open(index, true);
+		_Open(index);
 	else
 		_Close(true); // a press on the open title or outside the menu
 }
@@ -426,7 +415,7 @@ BMenuBar::_TrackMoved(BPoint windowPoint, uint32 buttons)
 	}
 	int32 index = _TitleAt(windowPoint);
 	if (index >= 0 && index != fOpen && ItemAt(index)->fSubmenu != nullptr) {
-		_Open(index, buttons != 0);
+		_Open(index);
 		return;
 	}
 	if (buttons != 0)
@@ -451,7 +440,7 @@ BMenuBar::_TrackUp(BPoint windowPoint)
 	if (index < 0)
 		_Close();
 	else if (index != fOpen && ItemAt(index)->fSubmenu != nullptr)
-		_Open(index, false);
+		_Open(index);
 }
 
 void
@@ -477,7 +466,7 @@ BMenuBar::_TrackKey(const char* bytes)
 			int32 index = ((fOpen + step * k) % count + count) % count;
 			BMenuItem* item = ItemAt(index);
 			if (item->fSubmenu != nullptr && item->IsEnabled()) {
-				_Open(index, false);
+				_Open(index);
 				fOpenMenu->_Select(fOpenMenu->_Selectable(0, 1));
 				break;
 			}

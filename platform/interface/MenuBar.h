@@ -20,8 +20,6 @@ public:
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void MouseUp(BPoint where) override;
-	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
-	void KeyDown(const char* bytes, int32 numBytes) override;
 
 	// The bar's height in pixels, the same for every bar.
 	static float PreferredHeight();
@@ -49,7 +47,7 @@ private:
 	void _WindowDeactivated();
 	// Takes the open menu out of the window (its popup first).
 	void _TakeDown(BMenu* menu);
-	void _Open(int32 index, bool byPress);
+	void _Open(int32 index);
 	// Takes the open menu down; `swallow` keeps the pointer until the press that closed
 	// it ends, so that no view beneath sees half a click.
 	void _Close(bool swallow = false);
