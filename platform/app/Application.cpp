@@ -73,12 +73,6 @@ BApplication::~BApplication()
 	platform::application_quitting() = false;
 }
 
-const char*
-BApplication::Signature() const
-{
-	return fPrivate->signature.c_str();
-}
-
 thread_id
 BApplication::Run()
 {

@@ -20,7 +20,6 @@ public:
 	bool QuitRequested() override;
 	void MessageReceived(BMessage* message) override;
 
-	const char* Signature() const;
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;
 

@@ -9,9 +9,3 @@ void
 BHandler::MessageReceived(BMessage* /*message*/)
 {
 }
-
-void
-BHandler::SetName(const char* name)
-{
-	fName = name != nullptr ? name : "";
-}

@@ -17,7 +17,6 @@ public:
 
 	BLooper* Looper() const { return fLooper; }
 	const char* Name() const { return fName.c_str(); }
-	void SetName(const char* name);
 
 private:
 	friend class BLooper;

@@ -35,15 +35,6 @@ BMessage::AddInt32(const char* name, int32 value)
 }
 
 status_t
-BMessage::AddInt64(const char* name, int64 value)
-{
-	if (name == nullptr)
-		return B_BAD_VALUE;
-	fFields.push_back(Field{name, 'L', value, BPoint(), {}});
-	return B_OK;
-}
-
-status_t
 BMessage::AddPoint(const char* name, BPoint point)
 {
 	if (name == nullptr)
@@ -79,17 +70,6 @@ BMessage::FindInt32(const char* name, int32 index, int32* value) const
 }
 
 status_t
-BMessage::FindInt64(const char* name, int64* value) const
-{
-	const Field* field = _Find(name, 'L', 0);
-	if (field == nullptr)
-		return B_NAME_NOT_FOUND;
-	if (value != nullptr)
-		*value = field->integer;
-	return B_OK;
-}
-
-status_t
 BMessage::FindPoint(const char* name, BPoint* point) const
 {
 	const Field* field = _Find(name, 'p', 0);
@@ -111,24 +91,8 @@ BMessage::FindString(const char* name, const char** string) const
 	return B_OK;
 }
 
-bool
-BMessage::HasField(const char* name) const
-{
-	for (const Field& field : fFields) {
-		if (name != nullptr && field.name == name)
-			return true;
-	}
-	return false;
-}
-
 int32
 BMessage::CountFields() const
 {
 	return int32(fFields.size());
-}
-
-void
-BMessage::MakeEmpty()
-{
-	fFields.clear();
 }

@@ -18,19 +18,15 @@ public:
 	uint32 what;
 
 	status_t AddInt32(const char* name, int32 value);
-	status_t AddInt64(const char* name, int64 value);
 	status_t AddPoint(const char* name, BPoint point);
 	status_t AddString(const char* name, const char* string);
 
 	status_t FindInt32(const char* name, int32* value) const;
 	status_t FindInt32(const char* name, int32 index, int32* value) const;
-	status_t FindInt64(const char* name, int64* value) const;
 	status_t FindPoint(const char* name, BPoint* point) const;
 	status_t FindString(const char* name, const char** string) const;
 
-	bool HasField(const char* name) const;
 	int32 CountFields() const;
-	void MakeEmpty();
 
 private:
 	struct Field {

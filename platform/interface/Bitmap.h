@@ -20,7 +20,6 @@ public:
 	int32 BitsLength() const { return int32(fBits.size()); }
 	void* Bits() { return fBits.data(); }
 	const void* Bits() const { return fBits.data(); }
-	status_t InitCheck() const { return fBits.empty() ? B_NO_MEMORY : B_OK; }
 
 	// Platform internals: the size in pixels.
 	int32 _Width() const { return fWidth; }

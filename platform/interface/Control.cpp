@@ -22,20 +22,6 @@ BControl::AttachedToWindow()
 	if (background == B_TRANSPARENT_32_BIT)
 		return;
 	SetViewColor(background);
-	SetLowColor(background);
-}
-
-void
-BControl::SetLabel(const char* label)
-{
-	fLabel = label != nullptr ? label : "";
-	Invalidate();
-}
-
-void
-BControl::SetMessage(BMessage* message)
-{
-	fMessage.reset(message);
 }
 
 void

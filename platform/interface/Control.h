@@ -17,10 +17,8 @@ public:
 	// Takes the parent's view colour, so that a control sits on its background.
 	void AttachedToWindow() override;
 
-	void SetLabel(const char* label);
 	const char* Label() const { return fLabel.c_str(); }
 	// Takes ownership of the message.
-	void SetMessage(BMessage* message);
 	BMessage* Message() const { return fMessage.get(); }
 	virtual void SetValue(int32 value);
 	int32 Value() const { return fValue; }

@@ -24,13 +24,10 @@ make_color(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255)
 
 // A view colour that means "do not erase before Draw".
 constexpr rgb_color B_TRANSPARENT_32_BIT = {0x77, 0x74, 0x77, 0x00};
-constexpr rgb_color B_TRANSPARENT_COLOR = B_TRANSPARENT_32_BIT;
 
 enum color_space {
-	B_NO_COLOR_SPACE = 0x0000,
 	B_CMAP8 = 0x0004,
 	B_RGB32 = 0x0008,
-	B_RGBA32 = 0x2008,
 };
 
 // The 256-entry colour map that every B_CMAP8 bitmap indexes.

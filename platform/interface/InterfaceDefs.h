@@ -15,13 +15,11 @@ enum alignment {
 enum menu_layout {
 	B_ITEMS_IN_ROW = 0,
 	B_ITEMS_IN_COLUMN,
-	B_ITEMS_IN_MATRIX,
 };
 
 enum button_width {
 	B_WIDTH_AS_USUAL,
 	B_WIDTH_FROM_WIDEST,
-	B_WIDTH_FROM_LABEL,
 };
 
 enum alert_type {

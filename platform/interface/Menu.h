@@ -21,7 +21,6 @@ public:
 	int32 CountItems() const { return int32(fItems.size()); }
 	BMenuItem* ItemAt(int32 index) const;
 	BMenuItem* FindItem(const char* label) const;
-	BMenuItem* Superitem() const { return fSuperitem; }
 	menu_layout Layout() const { return fLayout; }
 
 	void Draw(BRect updateRect) override;

@@ -25,14 +25,6 @@ BMenuItem::~BMenuItem()
 	}
 }
 
-void
-BMenuItem::SetLabel(const char* label)
-{
-	fLabel = label != nullptr ? label : "";
-	if (fMenu != nullptr)
-		fMenu->Invalidate();
-}
-
 char
 BMenuItem::Shortcut(uint32* modifiers) const
 {

@@ -20,7 +20,6 @@ public:
 	virtual ~BMenuItem();
 
 	const char* Label() const { return fLabel.c_str(); }
-	void SetLabel(const char* label);
 	BMessage* Message() const { return fMessage.get(); }
 	char Shortcut(uint32* modifiers = nullptr) const;
 	void SetMarked(bool marked);

@@ -66,10 +66,3 @@ BPictureButton::SetEnabledOff(BPicture* picture)
 	fOff = picture;
 	Invalidate();
 }
-
-void
-BPictureButton::SetEnabledOn(BPicture* picture)
-{
-	fOn = picture;
-	Invalidate();
-}

@@ -27,10 +27,8 @@ public:
 
 	// Replaces the picture shown while the button is released; it is drawn again.
 	void SetEnabledOff(BPicture* picture);
-	void SetEnabledOn(BPicture* picture);
 	BPicture* EnabledOff() const { return fOff; }
 	BPicture* EnabledOn() const { return fOn; }
-	bool IsPressed() const { return _IsPressed(); }
 
 private:
 	BPicture* fOff;

@@ -17,10 +17,8 @@ BStringView::AttachedToWindow()
 	if (Parent() == nullptr)
 		return;
 	rgb_color background = Parent()->ViewColor();
-	if (background != B_TRANSPARENT_32_BIT) {
+	if (background != B_TRANSPARENT_32_BIT)
 		SetViewColor(background);
-		SetLowColor(background);
-	}
 }
 
 void

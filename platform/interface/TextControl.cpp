@@ -69,33 +69,13 @@ BRect
 BTextControl::_FieldFrame() const
 {
 	BRect b = Bounds();
-	float divider = fDivider;
-	if (divider < 0) {
-		// The label's width and a gap, but at least two fifths, so that stacked controls
-		// of similar labels line up.
-		divider = Label()[0] == '\0' ? 0
-									 : std::max(std::ceil(StringWidth(Label())) + 8,
-												std::floor((b.Width() + 1) * 0.4f));
-	}
+	// The label's width and a gap, but at least two fifths, so that stacked controls of
+	// similar labels line up.
+	float divider = Label()[0] == '\0' ? 0
+									   : std::max(std::ceil(StringWidth(Label())) + 8,
+												  std::floor((b.Width() + 1) * 0.4f));
 	divider = std::clamp(divider, 0.0f, std::max(0.0f, b.right - 16));
 	return BRect(b.left + divider, b.top, b.right, b.bottom);
-}
-
-void
-BTextControl::_Layout()
-{
-	BRect frame = _FieldFrame();
-	fField->MoveTo(frame.LeftTop());
-	fField->ResizeTo(frame.Width(), frame.Height());
-	_ScrollToCaret();
-	Invalidate();
-}
-
-void
-BTextControl::SetDivider(float position)
-{
-	fDivider = position;
-	_Layout();
 }
 
 void

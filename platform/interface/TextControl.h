@@ -22,8 +22,6 @@ public:
 
 	const char* Text() const { return fText.c_str(); }
 	void SetText(const char* text);
-	void SetDivider(float position);
-	float Divider() const { return fDivider; }
 	// The selection as byte offsets; start == end is the caret.
 	void GetSelection(int32* start, int32* end) const;
 	void Select(int32 start, int32 end);
@@ -32,7 +30,6 @@ private:
 	class Field;
 	friend class Field;
 
-	void _Layout();
 	BRect _FieldFrame() const;
 	void _DrawField(BView* field);
 	// The byte offset nearest to x in the control's coordinates.
@@ -53,7 +50,6 @@ private:
 	void _InvokeIfModified();
 
 	std::string fText;
-	float fDivider = -1;
 	int32 fSelStart = 0;
 	int32 fSelEnd = 0;
 	int32 fAnchor = 0;

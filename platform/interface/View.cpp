@@ -18,8 +18,7 @@ namespace render = platform::render;
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 	: BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags),
-	  fViewColor(make_color(216, 216, 216)), fHighColor(make_color(0, 0, 0)),
-	  fLowColor(make_color(216, 216, 216))
+	  fViewColor(make_color(216, 216, 216)), fHighColor(make_color(0, 0, 0))
 {
 }
 

@@ -33,15 +33,11 @@ enum : uint32 {
 	B_FOLLOW_TOP_BOTTOM = 0x0030,
 	B_FOLLOW_V_CENTER = 0x0040,
 	B_FOLLOW_ALL_SIDES = 0x0033,
-	B_FOLLOW_ALL = 0x0033,
 };
 
 // View flags.
 enum : uint32 {
 	B_WILL_DRAW = 0x02000000,
-	B_PULSE_NEEDED = 0x04000000,
-	B_NAVIGABLE_JUMP = 0x08000000,
-	B_FRAME_EVENTS = 0x10000000,
 	B_NAVIGABLE = 0x20000000,
 	B_FULL_UPDATE_ON_RESIZE = 0x80000000,
 };
@@ -77,19 +73,13 @@ public:
 	BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
 	void MoveTo(BPoint where);
 	void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
-	void MoveBy(float dx, float dy) { MoveTo(fFrame.left + dx, fFrame.top + dy); }
 	void ResizeTo(float width, float height);
-	void ResizeBy(float dx, float dy) { ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy); }
 	uint32 ResizingMode() const { return fResizingMode; }
 	uint32 Flags() const { return fFlags; }
-	void SetFlags(uint32 flags) { fFlags = flags; }
 	BPoint ConvertToWindow(BPoint p) const;
 	BRect ConvertToWindow(BRect r) const;
 	BPoint ConvertFromWindow(BPoint p) const;
 	bool IsFocus() const;
-	void Hide();
-	void Show();
-	bool IsHidden() const { return fHidden; }
 
 	// Asks for a later Draw of the whole view, or of a part of it.
 	void Invalidate();
@@ -108,15 +98,8 @@ public:
 		fHighColor = make_color(r, g, b, a);
 	}
 	rgb_color HighColor() const { return fHighColor; }
-	void SetLowColor(rgb_color color) { fLowColor = color; }
-	void SetLowColor(uchar r, uchar g, uchar b, uchar a = 255)
-	{
-		fLowColor = make_color(r, g, b, a);
-	}
-	rgb_color LowColor() const { return fLowColor; }
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
 	void GetFont(BFont* font) const { *font = fFont; }
-	void SetFontSize(float size) { fFont.SetSize(size); }
 	float StringWidth(const char* string) const { return fFont.StringWidth(string); }
 	void GetFontHeight(font_height* height) const { fFont.GetHeight(height); }
 
@@ -156,11 +139,9 @@ private:
 	BView* fParent = nullptr;
 	BWindow* fWindow = nullptr;
 	std::vector<BView*> fChildren;
-	bool fHidden = false;
 
 	rgb_color fViewColor;
 	rgb_color fHighColor;
-	rgb_color fLowColor;
 	BFont fFont;
 
 	struct PendingLine {

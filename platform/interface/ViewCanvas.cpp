@@ -16,10 +16,6 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 	canvas.layer = impl->layer_of(view);
 	canvas.clips.clear();
 	canvas.bounds = {};
-	for (const BView* v = view; v != nullptr; v = v->Parent()) {
-		if (v->IsHidden())
-			return nullptr;
-	}
 	render::IRect visible = view_window_rect(view, &canvas.ox, &canvas.oy);
 	render::IRect area = canvas.layer->area();
 	visible = visible.intersect(area);
@@ -31,7 +27,7 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 	// Children draw themselves: their parent never paints over them.
 	for (int32 i = 0; i < view->CountChildren() && !canvas.clips.empty(); i++) {
 		BView* child = view->ChildAt(i);
-		if (child->IsHidden() || popped(child))
+		if (popped(child))
 			continue;
 		int cx, cy;
 		render::IRect cover = view_window_rect(child, &cx, &cy);

@@ -1,4 +1,4 @@
-// BView geometry: frame changes, resizing modes, window coordinates, showing and invalidating.
+// BView geometry: frame changes, resizing modes, window coordinates and invalidating.
 #include "ViewGeometry.h"
 #include "WindowImpl.h"
 
@@ -41,26 +41,6 @@ geometry_changed(const BView* view)
 } // namespace platform
 
 using platform::geometry_changed;
-
-void
-BView::Show()
-{
-	if (fHidden) {
-		fHidden = false;
-		geometry_changed(this);
-		Invalidate();
-	}
-}
-
-void
-BView::Hide()
-{
-	if (!fHidden) {
-		Invalidate();
-		fHidden = true;
-		geometry_changed(this);
-	}
-}
 
 void
 BView::MoveTo(BPoint where)

@@ -48,7 +48,7 @@ subtract_occluders(const BView* view, render::IRect rect, std::vector<render::IR
 				after = true;
 				continue;
 			}
-			if (!after || sibling->IsHidden() || popped(sibling))
+			if (!after || popped(sibling))
 				continue;
 			int ox, oy;
 			render::IRect cover = view_window_rect(sibling, &ox, &oy);

@@ -64,18 +64,6 @@ BWindow::Show()
 }
 
 void
-BWindow::Hide()
-{
-	platform::backend().window_hidden(fImpl.get());
-}
-
-bool
-BWindow::IsHidden() const
-{
-	return !fImpl->shown;
-}
-
-void
 BWindow::Quit()
 {
 	BLooper::Quit();
@@ -265,12 +253,6 @@ BWindow::Activate(bool active)
 {
 	if (active)
 		platform::backend().window_activate(fImpl.get());
-}
-
-bool
-BWindow::IsActive() const
-{
-	return fImpl->active;
 }
 
 void

@@ -16,28 +16,17 @@ class WindowImpl;
 }
 
 enum window_type {
-	B_UNTYPED_WINDOW = 0,
 	B_TITLED_WINDOW = 1,
 	B_MODAL_WINDOW = 3,
-	B_DOCUMENT_WINDOW = 11,
-	B_BORDERED_WINDOW = 20,
-	B_FLOATING_WINDOW = 21,
 };
 
 enum : uint32 {
-	B_NOT_MOVABLE = 0x00000001,
-	B_NOT_CLOSABLE = 0x00000020,
 	B_NOT_ZOOMABLE = 0x00000040,
-	B_NOT_MINIMIZABLE = 0x00004000,
 	B_NOT_RESIZABLE = 0x00000002,
-	B_NOT_H_RESIZABLE = 0x00000004,
-	B_NOT_V_RESIZABLE = 0x00000008,
-	B_ASYNCHRONOUS_CONTROLS = 0x00080000,
 };
 
 enum : uint32 {
 	B_CURRENT_WORKSPACE = 0,
-	B_ALL_WORKSPACES = 0xffffffff,
 };
 
 class BWindow : public BLooper {
@@ -48,8 +37,6 @@ public:
 
 	// Shows the window and starts its thread (on the first call).
 	virtual void Show();
-	virtual void Hide();
-	bool IsHidden() const;
 	void Quit() override;
 	bool QuitRequested() override;
 	void MessageReceived(BMessage* message) override;
@@ -83,7 +70,6 @@ public:
 	void SetDefaultButton(BButton* button);
 	BButton* DefaultButton() const;
 	void Activate(bool active = true);
-	bool IsActive() const;
 
 	// Draws what has been invalidated now instead of when the queue drains.
 	void UpdateIfNeeded();

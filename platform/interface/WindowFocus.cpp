@@ -51,8 +51,6 @@ WindowImpl::set_focus(BView* view)
 static void
 collect_navigable(BView* view, std::vector<BView*>* out)
 {
-	if (view->IsHidden())
-		return;
 	if (view->Flags() & B_NAVIGABLE)
 		out->push_back(view);
 	for (int32 i = 0; i < view->CountChildren(); i++)

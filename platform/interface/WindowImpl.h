@@ -52,7 +52,6 @@ public:
 	// it grabs the pointer for its view until every button is up.
 	void grab_pointer(BView* view);
 	void release_pointer();
-	BView* pointer_grab() const { return fGrab; }
 
 	// Keyboard focus; Tab moves it through the B_NAVIGABLE views in tree order.
 	void set_focus(BView* view);
@@ -107,7 +106,6 @@ public:
 	void invalidate(render::IRect windowRect);
 	// Draws every view that meets the invalid region, parents before children.
 	void run_updates();
-	bool has_updates() const { return !fInvalid.empty(); }
 	void set_viewport_origin(int x, int y);
 	void update_viewport();
 

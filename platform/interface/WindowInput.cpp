@@ -23,8 +23,6 @@ WindowImpl::_ViewAt(BView* view, BPoint where)
 {
 	for (int32 i = view->CountChildren() - 1; i >= 0; i--) {
 		BView* child = view->ChildAt(i);
-		if (child->IsHidden())
-			continue;
 		int ox, oy;
 		render::IRect r = view_window_rect(child, &ox, &oy);
 		if (r.contains(to_pixel(where.x), to_pixel(where.y)))

@@ -99,8 +99,6 @@ WindowImpl::_DrawPopups(render::IRect invalid)
 void
 WindowImpl::_Draw(BView* view, render::IRect region)
 {
-	if (view->IsHidden())
-		return;
 	int ox, oy;
 	render::IRect clip = view_window_rect(view, &ox, &oy).intersect(region);
 	if (clip.empty())

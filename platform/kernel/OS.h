@@ -6,13 +6,8 @@
 typedef int32 (*thread_func)(void* data);
 
 enum {
-	B_LOW_PRIORITY = 5,
 	B_NORMAL_PRIORITY = 10,
-	B_DISPLAY_PRIORITY = 15,
-	B_URGENT_DISPLAY_PRIORITY = 20,
 	B_REAL_TIME_DISPLAY_PRIORITY = 100,
-	B_URGENT_PRIORITY = 110,
-	B_REAL_TIME_PRIORITY = 120,
 };
 
 // Creates a thread that does not run until resume_thread(). Returns its id (> 0).

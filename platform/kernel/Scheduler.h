@@ -15,7 +15,7 @@ std::mutex& mutex();
 enum class WaitResult { Ready, TimedOut, Killed };
 
 // Blocks the caller (with `lock` on mutex() held) until `ready()` is true, the clock
-// reaches `deadline` (B_INFINITE_TIMEOUT: never) or, when `killable`, the calling
+// reaches `deadline` (kForever: never) or, when `killable`, the calling
 // platform thread is killed. `ready` is evaluated under the mutex.
 constexpr bigtime_t kForever = INT64_MAX;
 WaitResult wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,

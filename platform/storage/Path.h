@@ -14,10 +14,8 @@ public:
 	status_t Append(const char* leaf, bool normalize = false);
 	void Unset();
 
-	status_t InitCheck() const { return fValid ? B_OK : B_NO_MEMORY; }
 	// The path's text, or null when the path is unset.
 	const char* Path() const { return fValid ? fPath.c_str() : nullptr; }
-	const char* Leaf() const;
 
 private:
 	std::string fPath;

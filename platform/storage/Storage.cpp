@@ -36,15 +36,6 @@ BPath::Unset()
 	fValid = false;
 }
 
-const char*
-BPath::Leaf() const
-{
-	if (!fValid)
-		return nullptr;
-	std::string::size_type slash = fPath.find_last_of('/');
-	return fPath.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-}
-
 status_t
 find_directory(directory_which which, BPath* path, bool create, BVolume* /*volume*/)
 {
