@@ -437,6 +437,14 @@ e2e_wait_exit()
 	done
 }
 
+# e2e_stop PID [SECONDS]: SIGTERM to a program the script started, which must end within
+# SECONDS (5 unless told); sets E2E_STATUS.
+e2e_stop()
+{
+	kill "$1" 2>/dev/null || true
+	e2e_wait_exit "$1" "${2:-5}"
+}
+
 # e2e_expect_exit PID STATUS WHAT [SECONDS]: waits for the program to end (5 s unless told)
 # and fails unless it ended with STATUS. WHAT says how it was ended ("Ctrl+Q ended the game");
 # the message quotes the end of the program's standard error where e2e_start kept it.

@@ -30,7 +30,7 @@ paste_width()
 		e2e_fail "$name: the dialog stayed open after \"Okay\" (the paste gave no number)"
 	e2e_wait_until 5 game_size_is $((16 * columns + 24)) ||
 		e2e_fail "$name: the window is $GAME_W wide, not $columns columns"
-	kill "$owner"
+	e2e_stop "$owner"
 	e2e_log "$name: the board became $columns columns wide"
 }
 

@@ -65,8 +65,7 @@ wm_stop()
 {
 	local property
 	[ -n "$WM_PID" ] || return 0
-	kill "$WM_PID" 2>/dev/null || true
-	wait "$WM_PID" 2>/dev/null || true
+	e2e_stop "$WM_PID"
 	WM_PID=
 	for property in _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST _NET_CLIENT_LIST_STACKING \
 		_NET_ACTIVE_WINDOW; do

@@ -97,8 +97,7 @@ weston_ready()
 
 wayland_stop()
 {
-	kill "$WL_PID" 2>/dev/null || true
-	wait "$WL_PID" 2>/dev/null || true
+	e2e_stop "$WL_PID" 10
 }
 
 # Under the sanitizers, the libraries that SDL opens and closes again for Wayland (OpenGL,

@@ -248,8 +248,7 @@ e2e_log "custom dialog, best times and the clear question (titled Fieldwarden) b
 # and the main window's view colour (216 gray) beside and below it, or the part that fits
 # with the rest a scroll away.
 game_shot "$GAME_WINDOW" "$E2E_OUT/beginner.png"
-kill "$E2E_OPENBOX_PID"
-wait "$E2E_OPENBOX_PID" 2>/dev/null || true
+e2e_stop "$E2E_OPENBOX_PID"
 xdotool windowsize "$GAME_WINDOW" 300 400
 wait_size "$GAME_WINDOW" 300 400
 sleep 0.5
