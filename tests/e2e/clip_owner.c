@@ -3,11 +3,10 @@
  * request goes in pieces (the INCR protocol), as common clipboard tools send it.
  * Prints "ready" once it owns the clipboard. */
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
+
+#include "x_helper.h"
 
 /* One transfer in pieces: to whom, into which property, how far. */
 struct Transfer {
@@ -79,11 +78,7 @@ main(int argc, char** argv)
 		fprintf(stderr, "fw_clip_owner: cannot read %s\n", argv[1]);
 		return 1;
 	}
-	Display* display = XOpenDisplay(NULL);
-	if (display == NULL) {
-		fprintf(stderr, "fw_clip_owner: cannot open the display\n");
-		return 1;
-	}
+	Display* display = fw_open_display("fw_clip_owner");
 	/* A requestor that went away mid-transfer is no reason to stop serving. */
 	XSetErrorHandler(ignore_error);
 	Atom clipboard = XInternAtom(display, "CLIPBOARD", False);

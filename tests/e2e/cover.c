@@ -3,10 +3,7 @@
  * Usage: fw_cover X Y WIDTH HEIGHT
  * Maps a magenta window there, prints "covered" once it is on screen, and unmaps and
  * destroys it when standard input ends. Exits 2 on bad arguments. */
-#include <X11/Xlib.h>
-
-#include <stdio.h>
-#include <stdlib.h>
+#include "x_helper.h"
 
 static int
 parse(const char* text, long* value)
@@ -25,11 +22,7 @@ main(int argc, char** argv)
 		fprintf(stderr, "usage: fw_cover X Y WIDTH HEIGHT\n");
 		return 2;
 	}
-	Display* display = XOpenDisplay(NULL);
-	if (display == NULL) {
-		fprintf(stderr, "fw_cover: cannot open the display\n");
-		return 1;
-	}
+	Display* display = fw_open_display("fw_cover");
 	int screen = DefaultScreen(display);
 	/* Override-redirect: a window manager neither moves nor frames it. */
 	XSetWindowAttributes attributes = {0};

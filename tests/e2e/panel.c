@@ -5,13 +5,12 @@
  * Maps the panel, prints "panel" once the window manager has taken the space (_NET_WORKAREA
  * leaves it out), and takes it away when standard input ends. Exits 2 on bad arguments. */
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+
+#include "x_helper.h"
 
 /* Whether the work area (its first rectangle) leaves out the panel. */
 static int
@@ -23,8 +22,8 @@ left_out(Display* display, int top, long height, long screen)
 	unsigned char* data = NULL;
 	int out = 0;
 	if (XGetWindowProperty(display, DefaultRootWindow(display),
-						   XInternAtom(display, "_NET_WORKAREA", False), 0, 4, False,
-						   XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+						   XInternAtom(display, "_NET_WORKAREA", False), 0, 4, False, XA_CARDINAL,
+						   &type, &format, &count, &after, &data) == Success &&
 		data != NULL && format == 32 && count >= 4) {
 		long y = ((long*)data)[1], h = ((long*)data)[3];
 		out = top ? y >= height : y + h <= screen - height;
@@ -45,29 +44,25 @@ main(int argc, char** argv)
 		fprintf(stderr, "usage: fw_panel top|bottom HEIGHT\n");
 		return 2;
 	}
-	Display* display = XOpenDisplay(NULL);
-	if (display == NULL) {
-		fprintf(stderr, "fw_panel: cannot open the display\n");
-		return 1;
-	}
+	Display* display = fw_open_display("fw_panel");
 	int screen = DefaultScreen(display);
 	long width = DisplayWidth(display, screen), bottom = DisplayHeight(display, screen);
 	XSetWindowAttributes attributes = {0};
 	attributes.background_pixel = 0x303030;
 	int y = top ? 0 : (int)(bottom - height);
-	Window panel = XCreateWindow(display, RootWindow(display, screen), 0, y,
-								 (unsigned)width, (unsigned)height, 0, CopyFromParent,
-								 InputOutput, CopyFromParent, CWBackPixel, &attributes);
+	Window panel =
+		XCreateWindow(display, RootWindow(display, screen), 0, y, (unsigned)width, (unsigned)height,
+					  0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
 	Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
-	XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
-					32, PropModeReplace, (unsigned char*)&dock, 1);
+	XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+					PropModeReplace, (unsigned char*)&dock, 1);
 	/* left, right, top, bottom, then the start and end of each along its edge. */
 	long strut[12] = {0, 0, top ? height : 0, top ? 0 : height, 0, 0, 0, 0, 0, 0, 0, 0};
 	strut[top ? 9 : 11] = width - 1;
 	XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
 					XA_CARDINAL, 32, PropModeReplace, (unsigned char*)strut, 12);
-	XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL,
-					32, PropModeReplace, (unsigned char*)strut, 4);
+	XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+					PropModeReplace, (unsigned char*)strut, 4);
 	/* Where the program puts it, not where a window manager would place a new window. */
 	XSizeHints hints = {0};
 	hints.flags = USPosition | USSize;

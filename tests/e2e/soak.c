@@ -17,7 +17,6 @@
  * status is the caller's to judge), 1 on a failed check, 2 on bad arguments. */
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -31,6 +30,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+
+#include "x_helper.h"
 
 /* ---- time, randomness, bookkeeping ---------------------------------------------------- */
 
@@ -1487,11 +1488,7 @@ main(int argc, char** argv)
 		gOutDir = argv[4];
 	gRandom = (uint64_t)seed;
 	gPid = (int)pid;
-	gDisplay = XOpenDisplay(NULL);
-	if (gDisplay == NULL) {
-		fprintf(stderr, "fw_soak: cannot open display \"%s\"\n", XDisplayName(NULL));
-		return 1;
-	}
+	gDisplay = fw_open_display("fw_soak");
 	int event, error, major, minor;
 	if (!XTestQueryExtension(gDisplay, &event, &error, &major, &minor)) {
 		fprintf(stderr, "fw_soak: the X server has no XTest extension\n");

@@ -1,8 +1,5 @@
 /* Asks an X window to close as a window manager's close box does (WM_DELETE_WINDOW). */
-#include <X11/Xlib.h>
-
-#include <stdio.h>
-#include <stdlib.h>
+#include "x_helper.h"
 
 static int gFailed;
 
@@ -23,17 +20,8 @@ main(int argc, char** argv)
 		fprintf(stderr, "usage: fw_wm_close WINDOW-ID\n");
 		return 2;
 	}
-	char* end = NULL;
-	unsigned long window = strtoul(argv[1], &end, 0);
-	if (end == argv[1] || *end != '\0' || window == 0) {
-		fprintf(stderr, "fw_wm_close: not a window id: %s\n", argv[1]);
-		return 2;
-	}
-	Display* display = XOpenDisplay(NULL);
-	if (display == NULL) {
-		fprintf(stderr, "fw_wm_close: cannot open the display\n");
-		return 1;
-	}
+	Window window = fw_window_arg("fw_wm_close", argv[1]);
+	Display* display = fw_open_display("fw_wm_close");
 	XSetErrorHandler(report_error);
 	XEvent event = {0};
 	event.xclient.type = ClientMessage;

@@ -1,10 +1,8 @@
 /* Prints an X window's _NET_WM_ICON as "WIDTH HEIGHT FIRST LAST" (pixels as AARRGGBB in
  * hex, first and last of the first image), or "none". */
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
-#include <stdio.h>
-#include <stdlib.h>
+#include "x_helper.h"
 
 int
 main(int argc, char** argv)
@@ -13,17 +11,8 @@ main(int argc, char** argv)
 		fprintf(stderr, "usage: fw_wm_icon WINDOW-ID\n");
 		return 2;
 	}
-	char* end = NULL;
-	unsigned long window = strtoul(argv[1], &end, 0);
-	if (end == argv[1] || *end != '\0' || window == 0) {
-		fprintf(stderr, "fw_wm_icon: not a window id: %s\n", argv[1]);
-		return 2;
-	}
-	Display* display = XOpenDisplay(NULL);
-	if (display == NULL) {
-		fprintf(stderr, "fw_wm_icon: cannot open the display\n");
-		return 1;
-	}
+	Window window = fw_window_arg("fw_wm_icon", argv[1]);
+	Display* display = fw_open_display("fw_wm_icon");
 	Atom type;
 	int format;
 	unsigned long count = 0, after = 0;

@@ -12,14 +12,13 @@
  *                         manager's frame moves a window after it maps; xdotool's idea of
  *                         where it is can be stale)
  * Every event is flushed to the server as it is made. Exits 2 on a bad step. */
-#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <errno.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <time.h>
+
+#include "x_helper.h"
 
 static long long
 now_ns(clockid_t clock)
@@ -81,11 +80,7 @@ move(Display* display, long x, long y)
 int
 main(int argc, char** argv)
 {
-	Display* display = XOpenDisplay(NULL);
-	if (display == NULL) {
-		fprintf(stderr, "fw_xinput: cannot open display \"%s\"\n", XDisplayName(NULL));
-		return 1;
-	}
+	Display* display = fw_open_display("fw_xinput");
 	int event, error, major, minor;
 	if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
 		fprintf(stderr, "fw_xinput: the X server has no XTest extension\n");
@@ -135,12 +130,9 @@ main(int argc, char** argv)
 			}
 			i += 4;
 		} else if (strcmp(step, "in") == 0) {
-			char* end = NULL;
 			if (i + 1 >= argc)
 				return usage("in needs a window id");
-			gIn = (Window)strtoul(argv[i + 1], &end, 0);
-			if (end == argv[i + 1] || *end != '\0' || gIn == None)
-				return usage("in needs a window id");
+			gIn = fw_window_arg("fw_xinput", argv[i + 1]);
 			i += 1;
 		} else if (strcmp(step, "mark") == 0) {
 			XSync(display, False);
