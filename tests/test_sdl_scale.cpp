@@ -28,15 +28,16 @@ TEST(DisplayScale, SettingIsOneDigitFromOneToThree)
 	EXPECT_EQ(untouched, -7);
 }
 
-TEST(DisplayScale, DpiOver96RoundedDownWithinOneToThree)
+TEST(DisplayScale, DpiOver96RoundedHalfUpWithinOneToThree)
 {
 	const struct {
 		float dpi;
 		int scale;
 	} cases[] = {
 		{0.0f, 1},   {-96.0f, 1},  {__builtin_nanf(""), 1},
-		{72.0f, 1},  {96.0f, 1},   {143.9f, 1},
-		{191.9f, 1}, {192.0f, 2},  {287.0f, 2},
+		{72.0f, 1},  {96.0f, 1},   {120.0f, 1},
+		{143.9f, 1}, {144.0f, 2},  {168.0f, 2},
+		{192.0f, 2}, {239.9f, 2},  {240.0f, 3},
 		{288.0f, 3}, {1000.0f, 3}, {__builtin_inff(), 3},
 	};
 	for (const auto& c : cases)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Beginner window at display scales 2 and 3, chosen by --scale or by the desktop (the X
-# resource Xft.dpi: 192 that xrdb sets, GDK_SCALE=3): its screenshot equals the 1x screenshot
-# enlarged by nearest neighbour, pixel for pixel, before and after a click made at scaled
-# coordinates, which acts on the cell under it as the same click does at 1x; a level change
-# there sizes the window at the scale too.
+# resource Xft.dpi that xrdb sets, where 192 and the 150 % desktops' 144 both give 2;
+# GDK_SCALE=3): its screenshot equals the 1x screenshot enlarged by nearest neighbour, pixel
+# for pixel, before and after a click made at scaled coordinates, which acts on the cell
+# under it as the same click does at 1x; a level change there sizes the window at the scale
+# too.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
@@ -21,15 +22,15 @@ expect_size()
 	e2e_wait_until 2.5 game_size_is "$2" "$3" || e2e_fail "$1: the window is ${GAME_W}x$GAME_H, not $2x$3"
 }
 
-# run SCALE HOW: starts the game at that scale, chosen HOW (option: --scale; xft: Xft.dpi;
-# gdk: GDK_SCALE), shoots it, clicks the cell, shoots again, quits.
+# run SCALE HOW: starts the game at that scale, chosen HOW (option: --scale; xftDPI: Xft.dpi
+# DPI; gdk: GDK_SCALE), shoots it, clicks the cell, shoots again, quits.
 run()
 {
 	local scale=$1 how=$2 x y
 	local -a env=("FW_FAKE_TIME=$GAME_SEED" "LD_PRELOAD=$E2E_FAKE_TIME") args=()
 	case $how in
 	option) args=(--scale "$scale") ;;
-	xft) echo "Xft.dpi: $((96 * scale))" | xrdb -nocpp -merge ;;
+	xft*) echo "Xft.dpi: ${how#xft}" | xrdb -nocpp -merge ;;
 	gdk) env+=(GDK_SCALE="$scale") ;;
 	esac
 	e2e_start "$how-$scale" env "${env[@]}" "$E2E_BINARY" "${args[@]}"
@@ -53,13 +54,13 @@ run()
 	expect_size "Beginner again at scale $scale by $how" $((152 * scale)) $((215 * scale))
 	game_key ctrl+q
 	e2e_expect_exit "$GAME_PID" 0 "scale $scale by $how: Ctrl+Q ended the game"
-	[ "$how" != xft ] || xrdb -remove
+	[ "${how#xft}" = "$how" ] || xrdb -remove
 }
 
 run 1 option
 ! e2e_same_pixels "$E2E_OUT/start-option-1.png" "$E2E_OUT/clicked-option-1.png" ||
 	e2e_fail "the click at 1x changed nothing"
-for case in "2 option" "3 option" "2 xft" "3 gdk"; do
+for case in "2 option" "3 option" "2 xft192" "2 xft144" "3 gdk"; do
 	read -r scale how <<<"$case"
 	run "$scale" "$how"
 	for shot in start clicked; do

@@ -24,9 +24,11 @@ scale_from_dpi(float dpi)
 	// Compared as floats first: NaN and infinity have no int value.
 	if (!(dpi >= 96.0f))
 		return 1;
-	if (dpi >= 96.0f * kMaxScale)
+	// Half up: desktops at 150 % say 144, and 1x there is too small to read; 125 % (120)
+	// stays at 1.
+	if (dpi >= 96.0f * (kMaxScale - 0.5f))
 		return kMaxScale;
-	return int(dpi / 96.0f);
+	return int((dpi + 48.0f) / 96.0f);
 }
 
 int

@@ -7,7 +7,7 @@ constexpr int kMaxScale = 3;
 
 // A scale setting as written in FIELDWARDEN_SCALE: a whole number from 1 to kMaxScale.
 bool parse_scale(const char* text, int* scale);
-// DPI / 96 rounded down, within 1..kMaxScale; 1 when the DPI is unknown (0 or less).
+// DPI / 96 rounded half up, within 1..kMaxScale; 1 when the DPI is unknown (0 or less).
 int scale_from_dpi(float dpi);
 // GDK_SCALE as desktops set it: a whole number from 1 up, kept within 1..kMaxScale; 0 when
 // unset or no such number.
