@@ -1,6 +1,8 @@
 // The display backend: one table of operations, two implementations (SDL, headless).
 #pragma once
 
+#include "TextStyle.h"
+
 #include "../render/Surface.h"
 
 #include <cstdint>
@@ -122,6 +124,15 @@ public:
 	virtual void pump(int64_t timeoutUs) = 0;
 	// From any thread: makes a waiting pump() return.
 	virtual void wake() = 0;
+
+	// Text, from any thread. Every backend measures and draws the same glyphs of the same
+	// faces (font/Text.h, BackendText.cpp); one that cannot overrides these.
+	virtual float text_width(const TextStyle& style, const char* utf8);
+	virtual TextHeight text_height(const TextStyle& style);
+	// With the baseline's left end at (x, y) in surface coordinates, anti-aliased in `color`
+	// onto what is there, clipped to `clip`.
+	virtual void draw_text(render::Surface& surface, const TextStyle& style, const char* utf8,
+						   int x, int y, render::pixel color, render::IRect clip);
 
 	virtual std::string clipboard_text() = 0;
 	virtual void set_clipboard_text(const std::string& text) = 0;

@@ -1,5 +1,5 @@
-// BFont: measuring through the font layer, and the two system fonts.
-#include "../backend/font/Text.h"
+// BFont: measuring through the display backend, and the two system fonts.
+#include "../backend/Backend.h"
 
 #include <Font.h>
 
@@ -25,12 +25,14 @@ const BFont* be_bold_font = &kBoldFont;
 float
 BFont::StringWidth(const char* string) const
 {
-	return string != nullptr ? platform::text::string_width(*this, string) : 0;
+	return string != nullptr ? platform::backend().text_width({fSize, fBold}, string) : 0;
 }
 
 void
 BFont::GetHeight(font_height* height) const
 {
-	if (height != nullptr)
-		platform::text::get_height(*this, height);
+	if (height != nullptr) {
+		platform::TextHeight h = platform::backend().text_height({fSize, fBold});
+		*height = {h.ascent, h.descent, h.leading};
+	}
 }

@@ -4,7 +4,6 @@
 #include "ViewGeometry.h"
 
 #include "../backend/Backend.h"
-#include "../backend/font/Text.h"
 
 #include <Bitmap.h>
 #include <Picture.h>
@@ -247,14 +246,14 @@ BView::DrawString(const char* string, BPoint where)
 		return;
 	const Canvas& canvas = *found;
 	int x = to_pixel(where.x) + canvas.ox, y = to_pixel(where.y) + canvas.oy;
-	font_height height;
-	platform::text::get_height(fFont, &height);
-	int width = int(std::ceil(platform::text::string_width(fFont, string))) + 2;
+	platform::Backend& backend = platform::backend();
+	const platform::TextStyle style{fFont.Size(), fFont.IsBold()};
+	platform::TextHeight height = backend.text_height(style);
+	int width = int(std::ceil(backend.text_width(style, string))) + 2;
 	render::IRect box{x - 1, y - int(std::ceil(height.ascent)) - 2, x + width,
 					  y + int(std::ceil(height.descent)) + 2};
 	render::pixel c = pixel_of(fHighColor);
-	const BFont font = fFont;
 	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
-		platform::text::draw(s, font, string, x, y, c, clip);
+		backend.draw_text(s, style, string, x, y, c, clip);
 	});
 }

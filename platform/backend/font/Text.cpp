@@ -68,7 +68,7 @@ has_latin_letters(const std::string& file)
 	bool all = true;
 	for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 		 *c != '\0' && all; c++)
-		all = TTF_GlyphIsProvided32(ttf, Uint32(uchar(*c))) != 0;
+		all = TTF_GlyphIsProvided32(ttf, Uint32((unsigned char)(*c))) != 0;
 	TTF_CloseFont(ttf);
 	return all;
 }
@@ -166,9 +166,9 @@ look_up_fonts()
 }
 
 int
-pixel_size(const BFont& font)
+pixel_size(const TextStyle& style)
 {
-	float size = font.Size();
+	float size = style.size;
 	if (!(size >= 1))
 		return 1;
 	return int(std::lround(std::min(size, 256.0f)));
@@ -176,11 +176,11 @@ pixel_size(const BFont& font)
 
 // With gMutex held; null when there is no font.
 TTF_Font*
-font_for(const BFont& font)
+font_for(const TextStyle& style)
 {
 	look_up_fonts();
-	bool bold = font.IsBold();
-	int size = pixel_size(font);
+	bool bold = style.bold;
+	int size = pixel_size(style);
 	auto key = std::make_pair(bold, size);
 	auto it = gFonts.find(key);
 	if (it != gFonts.end())
@@ -201,7 +201,7 @@ code_points(const char* utf8)
 {
 	size_t n = 0;
 	for (const char* p = utf8; *p != '\0'; p++) {
-		if ((uchar(*p) & 0xc0) != 0x80)
+		if (((unsigned char)(*p) & 0xc0) != 0x80)
 			n++;
 	}
 	return n;
@@ -209,18 +209,18 @@ code_points(const char* utf8)
 
 // With gMutex held; null for an empty string or when there is no font.
 std::shared_ptr<const Mask>
-mask_for(const BFont& font, const char* utf8)
+mask_for(const TextStyle& style, const char* utf8)
 {
 	std::string key;
 	key.reserve(strlen(utf8) + 8);
-	key += font.IsBold() ? 'b' : 'p';
-	key += std::to_string(pixel_size(font));
+	key += style.bold ? 'b' : 'p';
+	key += std::to_string(pixel_size(style));
 	key += '\0';
 	key += utf8;
 	auto it = gMasks.find(key);
 	if (it != gMasks.end())
 		return it->second;
-	TTF_Font* ttf = font_for(font);
+	TTF_Font* ttf = font_for(style);
 	if (ttf == nullptr)
 		return nullptr;
 	auto mask = std::make_shared<Mask>();
@@ -338,40 +338,37 @@ sdl_surface_mutex()
 }
 
 float
-string_width(const BFont& font, const char* utf8)
+string_width(const TextStyle& style, const char* utf8)
 {
 	if (utf8 == nullptr || utf8[0] == '\0')
 		return 0;
 	std::lock_guard<std::mutex> lock(gMutex);
-	TTF_Font* ttf = font_for(font);
+	TTF_Font* ttf = font_for(style);
 	if (ttf == nullptr)
-		return std::ceil(0.6f * float(pixel_size(font))) * float(code_points(utf8));
+		return std::ceil(0.6f * float(pixel_size(style))) * float(code_points(utf8));
 	int w = 0, h = 0;
 	if (TTF_SizeUTF8(ttf, utf8, &w, &h) != 0)
 		return 0;
 	return float(w);
 }
 
-void
-get_height(const BFont& font, font_height* height)
+TextHeight
+get_height(const TextStyle& style)
 {
-	if (height == nullptr)
-		return;
 	std::lock_guard<std::mutex> lock(gMutex);
-	TTF_Font* ttf = font_for(font);
+	TTF_Font* ttf = font_for(style);
 	if (ttf == nullptr) {
-		float size = float(pixel_size(font));
-		*height = {size, std::ceil(size / 5), 0};
-		return;
+		float size = float(pixel_size(style));
+		return {size, std::ceil(size / 5), 0};
 	}
 	float ascent = float(TTF_FontAscent(ttf));
 	float descent = float(-TTF_FontDescent(ttf));
 	float leading = std::max(0.0f, float(TTF_FontLineSkip(ttf)) - ascent - descent);
-	*height = {ascent, descent, leading};
+	return {ascent, descent, leading};
 }
 
 void
-draw(render::Surface& surface, const BFont& font, const char* utf8, int x, int y,
+draw(render::Surface& surface, const TextStyle& style, const char* utf8, int x, int y,
 	 render::pixel color, render::IRect clip)
 {
 	if (utf8 == nullptr || utf8[0] == '\0')
@@ -379,7 +376,7 @@ draw(render::Surface& surface, const BFont& font, const char* utf8, int x, int y
 	std::shared_ptr<const Mask> mask;
 	{
 		std::lock_guard<std::mutex> lock(gMutex);
-		mask = mask_for(font, utf8);
+		mask = mask_for(style, utf8);
 	}
 	if (!mask || mask->width == 0)
 		return;

@@ -3,7 +3,7 @@
 
 #include "../../render/Surface.h"
 
-#include <Font.h>
+#include "../TextStyle.h"
 
 #include <mutex>
 #include <string>
@@ -37,17 +37,17 @@ void start_lookup();
 // (libdecor's titles on Wayland).
 void finish_lookup();
 
-float string_width(const BFont& font, const char* utf8);
-void get_height(const BFont& font, font_height* height);
+float string_width(const TextStyle& style, const char* utf8);
+TextHeight get_height(const TextStyle& style);
 // Draws with the baseline's left end at (x, y) in surface coordinates, anti-aliased in
 // `color` onto what is there, clipped to `clip`.
-void draw(render::Surface& surface, const BFont& font, const char* utf8, int x, int y,
+void draw(render::Surface& surface, const TextStyle& style, const char* utf8, int x, int y,
 		  render::pixel color, render::IRect clip);
 
 // SDL_ttf renders into SDL surfaces, on window threads, while the SDL backend makes, blits
-// and frees surfaces and windows on the main thread; every surface shares SDL's one cache
-// of pixel formats, which is not ours to trust across threads. Both sides call those SDL
-// functions only with this lock held. It is taken last and held for SDL calls alone.
+// and frees surfaces and windows on the main thread (both inside the backend layer); every surface
+// shares SDL's one cache of pixel formats, which is not ours to trust across threads. Both sides
+// call those SDL functions only with this lock held. It is taken last and held for SDL calls alone.
 std::mutex& sdl_surface_mutex();
 
 } // namespace platform::text
