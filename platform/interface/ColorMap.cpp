@@ -1,4 +1,4 @@
-// The 256-entry system colour map that every B_CMAP8 bitmap indexes.
+// The 256-entry system colour map that every B_CMAP8 bitmap indexes (GraphicsDefs.h).
 #include <GraphicsDefs.h>
 
 namespace {
