@@ -76,6 +76,16 @@ game_win_beginner()
 	e2e_wait_window "High Scores" "$GAME_PID"
 }
 
+# game_win_and_quit NAME [COMMAND...]: starts the game (game_start), wins Beginner by its plan
+# and quits by Ctrl+Q, which must end the game with status 0 within 10 s.
+game_win_and_quit()
+{
+	game_start "$@"
+	game_win_beginner
+	game_key ctrl+q
+	e2e_expect_exit "$GAME_PID" 0 "$1: Ctrl+Q ended the game" 10
+}
+
 # game_shot WINDOW FILE: a screenshot once the window's pixels have stopped changing.
 game_shot()
 {

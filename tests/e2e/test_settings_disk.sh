@@ -29,7 +29,7 @@ mount_disk()
 		exit 77
 	fi
 	mkdir -p "$XDG_CONFIG_HOME"
-	printf '\001\347\003\000\000\125\000\000\000\274\002\000\000' >"$GAME_SCORES"
+	e2e_write_hex "$GAME_SCORES" "$OLD"
 }
 trap 'if mountpoint -q "$DISK"; then umount "$DISK" || umount -l "$DISK"; fi; e2e_cleanup' EXIT
 
@@ -39,30 +39,14 @@ OLD="01 e7 03 00 00 55 00 00 00 bc 02 00 00"
 mount_disk size=64k
 e2e_start_xvfb 1280x1024
 
-hex_of()
-{
-	od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
-}
-
 # expect_record WHAT [FILE]: a whole file with a new Beginner time, 85 and 700 kept.
 expect_record()
 {
-	local file=${2:-$GAME_SCORES} version b0 b1 b2 b3 rest
-	read -r version b0 b1 b2 b3 rest <<<"$(hex_of "$file")"
-	if [ "$(stat -c %s "$file")" != 13 ] || [ "$version" != 01 ] ||
-		(($((16#$b3$b2$b1$b0)) >= 999)) || [ "$rest" != "55 00 00 00 bc 02 00 00" ]; then
-		e2e_fail "$1: the file holds $(hex_of "$file")"
-	fi
+	local file=${2:-$GAME_SCORES}
+	[ "$(stat -c %s "$file")" = 13 ] || e2e_fail "$1: the file holds $(e2e_hex "$file")"
+	game_expect_best_time "$1" "$file" "55 00 00 00 bc 02 00 00"
 }
 
-# play NAME [PREFIX...]: wins Beginner, quits by Ctrl+Q, expects status 0 within 10 s.
-play()
-{
-	game_start "$@"
-	game_win_beginner
-	game_key ctrl+q
-	e2e_expect_exit "$GAME_PID" 0 "$1: Ctrl+Q ended the game" 10
-}
 
 as_other()
 {
@@ -73,7 +57,7 @@ as_other()
 dd if=/dev/zero of="$DISK/fill" bs=4k >/dev/null 2>&1 || true
 [ "$(df --output=avail "$DISK" | tail -1 | tr -d ' ')" = 0 ] || e2e_fail "the disk is not full"
 inode=$(stat -c %i "$GAME_SCORES")
-play full-disk
+game_win_and_quit full-disk
 expect_record "full disk"
 [ "$(stat -c %i "$GAME_SCORES")" = "$inode" ] || e2e_fail "full disk: not written in place"
 [ ! -s "$GAME_OUT" ] || e2e_fail "full disk: the game said $(cat "$GAME_OUT")"
@@ -86,7 +70,7 @@ for ((i = 0; i < 64; i++)); do
 	: >"$DISK/inode-$i" 2>/dev/null || break
 done
 : >"$DISK/one-more" 2>/dev/null && e2e_fail "inodes are left"
-play no-inodes
+game_win_and_quit no-inodes
 expect_record "no inodes"
 [ ! -s "$GAME_OUT" ] || e2e_fail "no inodes: the game said $(cat "$GAME_OUT")"
 e2e_log "no free inodes: the new time written in place"
@@ -94,8 +78,8 @@ e2e_log "no free inodes: the new time written in place"
 # A read-only file system: the old file stays whole; the save says it could not write.
 mount_disk size=64k
 mount -o remount,ro "$DISK"
-play read-only-disk
-[ "$(hex_of "$GAME_SCORES")" = "$OLD" ] || e2e_fail "read-only disk: the file holds $(hex_of "$GAME_SCORES")"
+game_win_and_quit read-only-disk
+[ "$(e2e_hex "$GAME_SCORES")" = "$OLD" ] || e2e_fail "read-only disk: the file holds $(e2e_hex "$GAME_SCORES")"
 grep -q "Can't write settings file" "$GAME_OUT" || e2e_fail "read-only disk: the game said $(cat "$GAME_OUT")"
 e2e_log "read-only file system: the old file whole, \"Can't write\" said"
 
@@ -103,16 +87,16 @@ e2e_log "read-only file system: the old file whole, \"Can't write\" said"
 mount_disk size=64k,mode=755
 chown -R $OTHER:$OTHER "$XDG_CONFIG_HOME"
 chmod 555 "$XDG_CONFIG_HOME"
-play read-only-folder as_other
+game_win_and_quit read-only-folder as_other
 expect_record "read-only folder"
 e2e_log "read-only folder: the new time written in place"
 
 # A read-only file: kept as it is, with its mode.
 chmod 755 "$XDG_CONFIG_HOME"
-printf '\001\347\003\000\000\125\000\000\000\274\002\000\000' >"$GAME_SCORES"
+e2e_write_hex "$GAME_SCORES" "$OLD"
 chmod 444 "$GAME_SCORES"
-play read-only-file as_other
-[ "$(hex_of "$GAME_SCORES")" = "$OLD" ] || e2e_fail "read-only file: the file holds $(hex_of "$GAME_SCORES")"
+game_win_and_quit read-only-file as_other
+[ "$(e2e_hex "$GAME_SCORES")" = "$OLD" ] || e2e_fail "read-only file: the file holds $(e2e_hex "$GAME_SCORES")"
 [ "$(stat -c %a "$GAME_SCORES")" = 444 ] || e2e_fail "read-only file: mode $(stat -c %a "$GAME_SCORES")"
 grep -q "Can't write settings file" "$GAME_OUT" || e2e_fail "read-only file: the game said $(cat "$GAME_OUT")"
 e2e_log "read-only file: kept as it was, mode 444, \"Can't write\" said"
@@ -122,7 +106,7 @@ mount_disk size=64k
 mkdir -p "$DISK/dotfiles"
 mv "$GAME_SCORES" "$DISK/dotfiles/scores"
 ln -s ../dotfiles/scores "$GAME_SCORES"
-play symlink
+game_win_and_quit symlink
 [ -L "$GAME_SCORES" ] || e2e_fail "symlink: no longer a link"
 expect_record "symlink" "$DISK/dotfiles/scores"
 e2e_log "a symbolic link: stays a link, its file holds the new time"

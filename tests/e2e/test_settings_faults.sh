@@ -19,12 +19,7 @@ OLD="01 e7 03 00 00 55 00 00 00 bc 02 00 00"
 put_old()
 {
 	mkdir -p "$XDG_CONFIG_HOME"
-	printf '\001\347\003\000\000\125\000\000\000\274\002\000\000' >"$GAME_SCORES"
-}
-
-hex_of()
-{
-	od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+	e2e_write_hex "$GAME_SCORES" "$OLD"
 }
 
 # whole_version FILE: 0 when FILE is the old file or one with a new Beginner time.
@@ -32,7 +27,7 @@ whole_version()
 {
 	local version b0 b1 b2 b3 rest
 	[ "$(stat -c %s "$1")" = 13 ] || return 1
-	read -r version b0 b1 b2 b3 rest <<<"$(hex_of "$1")"
+	read -r version b0 b1 b2 b3 rest <<<"$(e2e_hex "$1")"
 	[ "$version" = 01 ] && (($((16#$b3$b2$b1$b0)) <= 999)) && [ "$rest" = "55 00 00 00 bc 02 00 00" ]
 }
 
@@ -40,19 +35,11 @@ whole_version()
 expect_record()
 {
 	local file=${2:-$GAME_SCORES}
-	if ! whole_version "$file" || [ "$(hex_of "$file")" = "$OLD" ]; then
-		e2e_fail "$1: the file holds $(hex_of "$file")"
+	if ! whole_version "$file" || [ "$(e2e_hex "$file")" = "$OLD" ]; then
+		e2e_fail "$1: the file holds $(e2e_hex "$file")"
 	fi
 }
 
-# play NAME [PREFIX...]: wins Beginner, quits by Ctrl+Q, expects status 0 within 10 s.
-play()
-{
-	game_start "$@"
-	game_win_beginner
-	game_key ctrl+q
-	e2e_expect_exit "$GAME_PID" 0 "$1: Ctrl+Q ended the game" 10
-}
 
 # Help, version and a usage error, with a valid and with an unparseable file: the file's
 # bytes and time stay, nothing is set aside, and the output is theirs alone.
@@ -60,12 +47,12 @@ for content in valid junk; do
 	rm -rf "$XDG_CONFIG_HOME"
 	put_old
 	[ "$content" = valid ] || printf 'not a scores file\n' >"$GAME_SCORES"
-	before=$(hex_of "$GAME_SCORES")
+	before=$(e2e_hex "$GAME_SCORES")
 	touch -d @1000000000 "$GAME_SCORES"
 	for option in --version --help --bogus; do
 		status=0
 		"$E2E_BINARY" "$option" >"$E2E_OUT/option.out" 2>"$E2E_OUT/option.err" || status=$?
-		[ "$(hex_of "$GAME_SCORES")" = "$before" ] || e2e_fail "$option changed the $content file"
+		[ "$(e2e_hex "$GAME_SCORES")" = "$before" ] || e2e_fail "$option changed the $content file"
 		[ "$(stat -c %Y "$GAME_SCORES")" = 1000000000 ] || e2e_fail "$option wrote the $content file"
 		[ "$(ls -A "$XDG_CONFIG_HOME")" = FieldWardenScores ] ||
 			e2e_fail "$option left in the folder: $(ls -A "$XDG_CONFIG_HOME")"
@@ -112,9 +99,9 @@ put_old
 	flock 9
 	exec sleep 600
 ) &
-HOLDER=$!
-E2E_PIDS+=("$HOLDER")
-play locked
+e2e_track holder $!
+HOLDER=$E2E_PID
+game_win_and_quit locked
 expect_record "locked folder"
 grep -q "locked by another process" "$GAME_OUT" || e2e_fail "the held lock went unsaid: $(cat "$GAME_OUT")"
 # SIGTERM while the save waits for the lock ends the wait; the time is saved all the same.
@@ -126,8 +113,7 @@ e2e_wait_gone Fieldwarden
 kill -s TERM "$GAME_PID" 2>/dev/null || true
 e2e_expect_exit "$GAME_PID" 0 "SIGTERM during the lock's wait ended the game" 10
 expect_record "locked folder, SIGTERM"
-kill "$HOLDER"
-wait "$HOLDER" 2>/dev/null || true
+e2e_stop "$HOLDER"
 e2e_log "locked folder: saved without the lock after the wait (also cut short by SIGTERM), said so"
 
 # A rename refused (EPERM), a failed sync of the temporary file: written in place.
@@ -135,7 +121,7 @@ for fault in rename fsync-temporary; do
 	rm -rf "$XDG_CONFIG_HOME"
 	put_old
 	inode=$(stat -c %i "$GAME_SCORES")
-	play "$fault" env LD_PRELOAD="$E2E_FAKE_TIME $E2E_DISK_FAULTS" FW_FAULT="$fault"
+	game_win_and_quit "$fault" env LD_PRELOAD="$E2E_FAKE_TIME $E2E_DISK_FAULTS" FW_FAULT="$fault"
 	expect_record "$fault"
 	[ "$(stat -c %i "$GAME_SCORES")" = "$inode" ] || e2e_fail "$fault: not written in place"
 	[ ! -s "$GAME_OUT" ] || e2e_fail "$fault: the game said $(cat "$GAME_OUT")"
@@ -147,7 +133,7 @@ e2e_log "rename refused, the temporary file's sync failed: written in place, not
 # A read error at the start: said as one, and the other levels' times stay.
 rm -rf "$XDG_CONFIG_HOME"
 put_old
-play read-error env LD_PRELOAD="$E2E_FAKE_TIME $E2E_DISK_FAULTS" FW_FAULT=read-once
+game_win_and_quit read-error env LD_PRELOAD="$E2E_FAKE_TIME $E2E_DISK_FAULTS" FW_FAULT=read-once
 [ "$(cat "$GAME_OUT")" = "Error reading scores file." ] || e2e_fail "read error: the game said $(cat "$GAME_OUT")"
 expect_record "read error at the start"
 e2e_log "read error at the start: \"Error reading scores file.\", 85 and 700 kept"
@@ -156,7 +142,7 @@ e2e_log "read error at the start: \"Error reading scores file.\", 85 and 700 kep
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
 printf '[scores]\nbeginner=12\n' >"$GAME_SCORES"
-play foreign
+game_win_and_quit foreign
 grep -qx "Unreadable scores file kept as \"$GAME_SCORES.unreadable\"" "$GAME_OUT" ||
 	e2e_fail "the foreign file's new name went unsaid: $(cat "$GAME_OUT")"
 [ "$(cat "$GAME_SCORES.unreadable")" = "$(printf '[scores]\nbeginner=12')" ] ||
@@ -167,7 +153,7 @@ e2e_log "a file of another kind: kept as FieldWardenScores.unreadable, named in 
 rm -rf "$XDG_CONFIG_HOME" "$E2E_OUT/backup"
 put_old
 ln "$GAME_SCORES" "$E2E_OUT/backup"
-play hard-link
+game_win_and_quit hard-link
 expect_record "hard link"
 expect_record "hard link, the other name" "$E2E_OUT/backup"
 e2e_log "a hard-linked file: both names hold the new time"
@@ -209,11 +195,11 @@ for ((round = 1; round <= 12; round++)); do
 	kill -s KILL "$GAME_PID" 2>/dev/null || true
 	wait $! || true
 	e2e_wait_exit "$GAME_PID" 10
-	whole_version "$GAME_SCORES" || e2e_fail "kill -9, round $round: the file holds $(hex_of "$GAME_SCORES")"
-	echo "round $round: $(hex_of "$GAME_SCORES")" >>"$E2E_OUT/killed.log"
+	whole_version "$GAME_SCORES" || e2e_fail "kill -9, round $round: the file holds $(e2e_hex "$GAME_SCORES")"
+	echo "round $round: $(e2e_hex "$GAME_SCORES")" >>"$E2E_OUT/killed.log"
 done
 put_old
-play after-kills
+game_win_and_quit after-kills
 expect_record "after the kills"
 [ "$(ls -A "$XDG_CONFIG_HOME")" = FieldWardenScores ] ||
 	e2e_fail "after the kills, left in the folder: $(ls -A "$XDG_CONFIG_HOME")"
