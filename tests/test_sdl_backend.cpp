@@ -5,6 +5,7 @@
 #include <Window.h>
 
 #include "../platform/backend/Backend.h"
+#include "Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@ namespace {
 // (the address sanitizer run sees it).
 TEST(SdlBackend, EndsWithTheWindowsThatHaveJustGone)
 {
+	// Named, as SDL's drivers without a screen must be to be taken.
+	Environment env;
+	env.Set("SDL_VIDEODRIVER", "dummy");
 	platform::select_backend("sdl");
 	BApplication app("application/x-vnd.fieldwarden-test");
 	ASSERT_STREQ(platform::backend().name(), "sdl");

@@ -56,7 +56,7 @@ BApplication::BApplication(const char* signature)
 	fPrivate->signature = signature != nullptr ? signature : "";
 	be_app = this;
 	if (!platform::backend().init()) {
-		fprintf(stderr, "fieldwarden: cannot open the display (%s backend); is DISPLAY set?\n",
+		fprintf(stderr, "fieldwarden: cannot open the display (%s backend)\n",
 				platform::backend().name());
 		exit(1);
 	}

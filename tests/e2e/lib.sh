@@ -1,7 +1,5 @@
 # Shared helpers of the end-to-end tests: a private Xvfb, windows found by title,
-# screenshots and their pixels, presses and close requests; polls (e2e_wait_until), how a
-# program ended (e2e_expect_exit, e2e_stop), the helpers the build makes (e2e_require_built)
-# and the settings file's bytes (E2E_SCORES_DEFAULT, e2e_hex, e2e_write_hex).
+# screenshots and their pixels, presses and close requests.
 # shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 #
 # A test script sources this and is run as: test_NAME.sh FIELDWARDEN_BINARY BUILD_DIR

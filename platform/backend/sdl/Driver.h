@@ -63,6 +63,9 @@ struct Driver {
 	Frame assumedFrame;
 	// Flags for SDL_CreateWindow beyond hidden and resizable, for a window that is no popup.
 	Uint32 windowFlags;
+	// Whether the driver shows nothing on any screen (SDL's offscreen and dummy): taken only
+	// where SDL_VIDEODRIVER names it, never as SDL's way out when no display answers.
+	bool screenless;
 
 	// Before SDL_Init, for every driver compiled in: the driver is not chosen yet.
 	void (*beforeStart)();

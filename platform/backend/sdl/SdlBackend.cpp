@@ -8,10 +8,56 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
 
 namespace platform {
 
 namespace sdl {
+
+namespace {
+
+// Whether SDL_VIDEODRIVER (a name, or names separated by commas) names `driver`.
+bool
+asked_for(const char* driver)
+{
+	const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+	size_t length = strlen(driver);
+	for (const char* p = asked; p != nullptr && *p != '\0';) {
+		const char* end = strchrnul(p, ',');
+		if (size_t(end - p) == length && strncasecmp(p, driver, length) == 0)
+			return true;
+		p = *end == ',' ? end + 1 : end;
+	}
+	return false;
+}
+
+// Where neither display variable leads to a server, SDL falls back to a driver that shows
+// nothing, and the game would run on unseen: this says why there is no window instead.
+void
+report_no_display()
+{
+	const char* x11 = getenv("DISPLAY");
+	const char* wayland = getenv("WAYLAND_DISPLAY");
+	bool hasX11 = x11 != nullptr && x11[0] != '\0';
+	bool hasWayland = wayland != nullptr && wayland[0] != '\0';
+	if (!hasX11 && !hasWayland) {
+		fprintf(stderr, "fieldwarden: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+		return;
+	}
+	std::string why;
+	if (hasX11)
+		why = std::string("no X server answers at DISPLAY=\"") + x11 + "\"";
+	if (hasWayland) {
+		why += hasX11 ? ", " : "";
+		why += std::string("no Wayland compositor at WAYLAND_DISPLAY=\"") + wayland + "\"";
+	}
+	fprintf(stderr, "fieldwarden: no display: %s\n", why.c_str());
+}
+
+} // namespace
 
 SdlBackend::SdlBackend() = default;
 
@@ -66,6 +112,11 @@ SdlBackend::init()
 	}
 
 	const Driver& driver = current_driver();
+	if (driver.screenless && !asked_for(SDL_GetCurrentVideoDriver())) {
+		report_no_display();
+		SDL_Quit();
+		return false;
+	}
 	int output = driver.outputScale != nullptr ? driver.outputScale() : 0;
 	int desktop = driver.desktopScale != nullptr ? driver.desktopScale() : 0;
 	fDesktop.start(driver, choose_scale(desktop, output), std::max(1, output));

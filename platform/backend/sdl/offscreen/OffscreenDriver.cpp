@@ -30,6 +30,7 @@ const Driver kOffscreenDriver = {
 	.globalPointer = false,
 	.assumedFrame = {},
 	.windowFlags = 0,
+	.screenless = true,
 	.beforeStart = nullptr,
 	.desktopScale = nullptr,
 	.outputScale = nullptr,

@@ -107,6 +107,7 @@ const Driver kWaylandDriver = {
 	.globalPointer = false,
 	.assumedFrame = kWaylandFrame,
 	.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE,
+	.screenless = false,
 	.beforeStart = nullptr,
 	.desktopScale = nullptr,
 	.outputScale = output_scale,

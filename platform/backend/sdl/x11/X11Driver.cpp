@@ -75,6 +75,7 @@ const Driver kX11Driver = {
 	.globalPointer = true,
 	.assumedFrame = {},
 	.windowFlags = 0,
+	.screenless = false,
 	.beforeStart = before_start,
 	.desktopScale = desktop_scale,
 	.outputScale = nullptr,
