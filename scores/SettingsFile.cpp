@@ -4,7 +4,6 @@
 #include "SettingsFile.h"
 
 #include <Files.h>
-#include <OS.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,6 +38,25 @@ const int kSetAsideNames = 100;
 
 std::atomic<bool> gStopWaiting{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+bigtime_t
+monotonic_now()
+{
+	timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return bigtime_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// A signal that asks the program to end cuts the sleep short.
+void
+plain_sleep(bigtime_t microseconds)
+{
+	timespec left = {time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000};
+	while (nanosleep(&left, &left) != 0 && errno == EINTR && !gStopWaiting.load()) {
+	}
+}
+
+SettingsFile::LockClock gLockClock = {monotonic_now, plain_sleep};
 
 void
 encode_int32(int32 value, uint8* bytes)
@@ -112,16 +131,16 @@ enum class Lock { Taken, Held, Unavailable };
 Lock
 lock_folder(File& folder)
 {
-	bigtime_t deadline = system_time() + SettingsFile::kLockWait;
+	bigtime_t deadline = gLockClock.now() + SettingsFile::kLockWait;
 	for (;;) {
 		if (folder.try_lock())
 			return Lock::Taken;
 		// A file system without locks has no other holder to wait for.
 		if (errno != EWOULDBLOCK)
 			return Lock::Unavailable;
-		if (gStopWaiting.load() || system_time() >= deadline)
+		if (gStopWaiting.load() || gLockClock.now() >= deadline)
 			return Lock::Held;
-		snooze(SettingsFile::kLockPoll);
+		gLockClock.sleep(SettingsFile::kLockPoll);
 	}
 }
 
@@ -235,6 +254,14 @@ SettingsFile::NoteClear(const char* path, Changes& changes)
 	read_status status = missing ? READ_CANT_OPEN : Read(path, times);
 	if (missing || status == READ_WHOLE || status == READ_CUT_SHORT)
 		std::copy(std::begin(times), std::end(times), changes.clearedAbove);
+}
+
+void
+SettingsFile::SetLockClock(const LockClock& clock)
+{
+	gLockClock = clock.now != nullptr && clock.sleep != nullptr
+					 ? clock
+					 : LockClock{monotonic_now, plain_sleep};
 }
 
 void

@@ -54,6 +54,16 @@ public:
 	// and written, is a directory or a device, or the write fails.
 	static SaveResult Save(const char* path, const Changes& changes);
 
+	// How a save tells the time and sleeps while it waits for the lock. A plain monotonic
+	// clock unless told: the program's save runs after main has returned, when the
+	// platform's threads and clock are gone. Tests give the platform's virtual clock.
+	struct LockClock {
+		bigtime_t (*now)();
+		void (*sleep)(bigtime_t microseconds);
+	};
+	// Null functions bring the plain clock back.
+	static void SetLockClock(const LockClock& clock);
+
 	// Ends a save's wait for the lock at once, for a signal that asks the program to end
 	// (false undoes that, for tests); safe in a signal handler.
 	static void StopWaiting(bool stop = true);

@@ -845,6 +845,8 @@ protected:
 	void SetUp() override
 	{
 		platform::test::use_virtual_clock();
+		SettingsFile::SetLockClock(
+			{system_time, [](bigtime_t microseconds) { snooze(microseconds); }});
 		ScoresFile::SetUp();
 		write_bytes(File(), k12_85_999);
 		fHolder = open(fConfig.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -854,6 +856,7 @@ protected:
 	void TearDown() override
 	{
 		SettingsFile::StopWaiting(false);
+		SettingsFile::SetLockClock({});
 		close(fHolder);
 		ScoresFile::TearDown();
 	}
