@@ -140,6 +140,7 @@ E2E_FIND_IMAGE=$E2E_HELPERS/fw_find_image
 E2E_GAME_PLAN=$E2E_HELPERS/fw_game_plan
 E2E_CELL_LOOKS=$E2E_HELPERS/fw_cell_looks
 E2E_DISK_FAULTS=$E2E_HELPERS/libfw_disk_faults.so
+E2E_COLORMAP=$E2E_HELPERS/fw_colormap
 E2E_OUT=$E2E_BUILD/test-output/e2e/$E2E_NAME
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"

@@ -30,6 +30,7 @@ Desktop::start(const Driver& driver, int scale, int density)
 	SDL_Rect usable{0, 0, 1920, 1080};
 	if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
 		SDL_GetDisplayBounds(0, &usable);
+	fDriver = &driver;
 	fScale = scale;
 	fDensity = density;
 	fUsable = usable;
@@ -45,6 +46,12 @@ Desktop::update(const Frame& widest, bool* resized)
 	SDL_Rect usable = fUsable;
 	if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
 		usable = fUsable;
+	// A screen made smaller (xrandr) with no window manager to say so: SDL keeps the size the
+	// screen had at its start, and only the window system knows the new one.
+	SDL_Rect screen;
+	if (fDriver != nullptr && fDriver->screenBounds != nullptr && fDriver->screenBounds(&screen) &&
+		!SDL_IntersectRect(&usable, &screen, &usable))
+		usable = screen;
 	usable.w = std::max(1, usable.w);
 	usable.h = std::max(1, usable.h);
 	if (usable == fUsable && widest == fWidestFrame)

@@ -38,6 +38,7 @@ public:
 private:
 	void set_screen(bool* resized);
 
+	const Driver* fDriver = nullptr;
 	std::atomic<int> fScale{1};
 	std::atomic<int> fScreenW{1920};
 	std::atomic<int> fScreenH{1080};

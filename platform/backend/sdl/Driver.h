@@ -85,6 +85,13 @@ struct Driver {
 	void (*fit)(SdlWindow& window, int scale);
 	// A window event of one of the backend's windows, before the shared handling.
 	void (*windowEvent)(SdlWindow& window, const SDL_WindowEvent& event);
+	// Destroys the SDL window and what SDL leaves of it in the window system. Null:
+	// SDL_DestroyWindow alone.
+	void (*destroyWindow)(SDL_Window* window);
+
+	// The screen as the window system has it now, in window units, where SDL may still
+	// answer the size it had at its start; false where it cannot be told.
+	bool (*screenBounds)(SDL_Rect* bounds);
 
 	// The frame the window manager draws around `window`; false while it is not known.
 	bool (*frameExtents)(SDL_Window* window, Frame* frame);

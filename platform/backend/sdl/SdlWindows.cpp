@@ -135,7 +135,10 @@ SdlBackend::destroy(SdlWindow& e)
 		return;
 	SurfaceLock sdl(surfaces());
 	e.canvas.reset();
-	SDL_DestroyWindow(e.window);
+	if (auto destroy = driver().destroyWindow)
+		destroy(e.window);
+	else
+		SDL_DestroyWindow(e.window);
 	e.window = nullptr;
 }
 

@@ -1,5 +1,6 @@
 // What the SDL backend does through Xlib on X11 alone: the window manager's frame, a window's
-// owner, the desktop's geometry changes and its resource database's DPI.
+// owner, the desktop's geometry changes, what SDL leaves of a window, and the resource
+// database's DPI.
 #include "X11Desktop.h"
 
 #include "../Driver.h"
@@ -35,6 +36,9 @@ x_window(SDL_Window* window)
 // Set once by watch_desktop(), read by the event filter on whatever thread pushes an event.
 std::atomic<Atom> gWorkArea{None};
 std::atomic<Atom> gFrameExtents{None};
+std::atomic<Window> gRoot{None};
+// The display of SDL's windows, for the main thread's own requests.
+Display* gDisplay = nullptr;
 
 int SDLCALL
 desktop_filter(void* /*data*/, SDL_Event* event)
@@ -45,6 +49,8 @@ desktop_filter(void* /*data*/, SDL_Event* event)
 	if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
 		return 0;
 	const XEvent& x = message->msg.x11.event;
+	if (x.type == ConfigureNotify)
+		return x.xconfigure.window != None && x.xconfigure.window == gRoot.load();
 	if (x.type != PropertyNotify)
 		return 0;
 	Atom atom = x.xproperty.atom;
@@ -97,11 +103,49 @@ watch_desktop(SDL_Window* window)
 	// SDL's windows already report their property changes; the root window's are asked
 	// for here, keeping whatever SDL asked of it.
 	Window root = DefaultRootWindow(x.display);
+	gRoot = root;
+	gDisplay = x.display;
 	XWindowAttributes attributes;
 	long mask = XGetWindowAttributes(x.display, root, &attributes) ? attributes.your_event_mask : 0;
-	XSelectInput(x.display, root, mask | PropertyChangeMask);
+	XSelectInput(x.display, root, mask | PropertyChangeMask | StructureNotifyMask);
 	SDL_SetEventFilter(desktop_filter, nullptr);
 	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void
+destroy_window(SDL_Window* window)
+{
+	XWindow x = x_window(window);
+	XWindowAttributes attributes;
+	Colormap colormap = None;
+	if (x.display != nullptr && XGetWindowAttributes(x.display, x.window, &attributes) &&
+		attributes.colormap != DefaultColormapOfScreen(attributes.screen))
+		colormap = attributes.colormap;
+	SDL_DestroyWindow(window);
+	// An SDL that frees it itself makes this a BadColor, which the driver's error handler
+	// ignores.
+	if (colormap != None) {
+		XFreeColormap(x.display, colormap);
+		XFlush(x.display);
+	}
+}
+
+bool
+screen_bounds(SDL_Rect* bounds)
+{
+	if (gDisplay == nullptr)
+		return false;
+	Window rootWindow = DefaultRootWindow(gDisplay);
+	XWindowAttributes root;
+	if (!XGetWindowAttributes(gDisplay, rootWindow, &root))
+		return false;
+	// SDL selects the root window's events once more after watch_desktop() (seen: the
+	// structure events gone by the window's first refresh), which would hide the next size
+	// change: asked for again wherever they are gone.
+	if ((root.your_event_mask & StructureNotifyMask) == 0)
+		XSelectInput(gDisplay, rootWindow, root.your_event_mask | StructureNotifyMask);
+	*bounds = {0, 0, root.width, root.height};
+	return true;
 }
 
 float

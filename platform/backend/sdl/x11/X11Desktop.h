@@ -1,5 +1,6 @@
 // What the SDL backend does through Xlib on X11 alone: the window manager's frame, a window's
-// owner, the desktop's geometry changes and its resource database's DPI.
+// owner, the desktop's geometry changes, what SDL leaves of a window, and the resource
+// database's DPI.
 #pragma once
 
 #include <SDL.h>
@@ -19,9 +20,18 @@ bool frame_extents(SDL_Window* window, Frame* frame);
 void set_transient_for(SDL_Window* window, SDL_Window* owner);
 
 // Makes SDL pass on the X events that change the usable area (_NET_WORKAREA on the root
-// window) or a window's frame (_NET_FRAME_EXTENTS) as SDL_SYSWMEVENT, and drops every other
-// such event before it is queued. `window` is any window of the display. Once.
+// window, or the root window's own size) or a window's frame (_NET_FRAME_EXTENTS) as
+// SDL_SYSWMEVENT, and drops every other such event before it is queued. `window` is any
+// window of the display. Once.
 void watch_desktop(SDL_Window* window);
+
+// The root window's size now (xrandr changes it; SDL 2.26 follows only a window manager's
+// work area); false before watch_desktop().
+bool screen_bounds(SDL_Rect* bounds);
+
+// Destroys the SDL window and the colormap that SDL 2.26 makes for every X window it
+// creates and never frees: the X server would keep it for as long as the game runs.
+void destroy_window(SDL_Window* window);
 
 // The Xft.dpi of the display's resource database (what desktops set for their scale), read
 // on a connection of its own; 0 when it is not set or is no number.
