@@ -98,6 +98,9 @@ struct Driver {
 	// Makes `window` belong to `owner` before it is first shown: kept above it, and modal
 	// for it when `modal`.
 	void (*setOwner)(SDL_Window* window, SDL_Window* owner, bool modal);
+	// Makes `window` a main window, belonging to no other, before it is first shown: undoes
+	// what SDL may have marked it as.
+	void (*setMain)(SDL_Window* window);
 	// The pointer relative to the window's top-left as the server has it now, in display
 	// pixels; false where the driver cannot read it (SDL's global state is taken instead).
 	bool (*pointerIn)(SDL_Window* window, int* x, int* y);

@@ -248,6 +248,8 @@ SdlBackend::relate(SdlWindow& e, bool modal)
 	if (owner == nullptr || owner == &e) {
 		fMainWindow = e.id;
 		e.owner = 0;
+		if (driver().setMain != nullptr)
+			driver().setMain(e.window);
 		return;
 	}
 	e.owner = owner->id;

@@ -42,6 +42,7 @@ const Driver kOffscreenDriver = {
 	.screenBounds = nullptr,
 	.frameExtents = frame_extents,
 	.setOwner = set_owner,
+	.setMain = nullptr,
 	.pointerIn = nullptr,
 	.readClipboard = nullptr,
 };

@@ -119,6 +119,7 @@ const Driver kWaylandDriver = {
 	.screenBounds = nullptr,
 	.frameExtents = frame_extents,
 	.setOwner = set_owner,
+	.setMain = nullptr,
 	.pointerIn = nullptr,
 	.readClipboard = nullptr,
 };

@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -57,6 +58,64 @@ desktop_filter(void* /*data*/, SDL_Event* event)
 	return atom != None && (atom == gWorkArea.load() || atom == gFrameExtents.load());
 }
 
+// The frame of a window manager that does not say it, measured: the window's top-level
+// ancestor (the frame it was put in) around the window. False where the window has none.
+bool
+measured_frame(Display* display, Window window, Frame* frame)
+{
+	Window root = DefaultRootWindow(display), top = window;
+	for (;;) {
+		Window rootReturn = 0, parent = 0, *children = nullptr;
+		unsigned count = 0;
+		if (!XQueryTree(display, top, &rootReturn, &parent, &children, &count))
+			return false;
+		if (children != nullptr)
+			XFree(children);
+		if (parent == root || parent == 0)
+			break;
+		top = parent;
+	}
+	if (top == window)
+		return false;
+	Window child = 0, rootReturn = 0;
+	int cx = 0, cy = 0, fx = 0, fy = 0;
+	unsigned cw = 0, ch = 0, fw = 0, fh = 0, border = 0, depth = 0;
+	if (!XTranslateCoordinates(display, window, root, 0, 0, &cx, &cy, &child) ||
+		!XGetGeometry(display, window, &rootReturn, &fx, &fy, &cw, &ch, &border, &depth) ||
+		!XGetGeometry(display, top, &rootReturn, &fx, &fy, &fw, &fh, &border, &depth))
+		return false;
+	// (fx, fy) is the frame's outer corner; its border goes round it.
+	auto side = [](long v) { return int(v < 0 || v > 4096 ? 0 : v); };
+	*frame = {side(cy - fy), side(cx - fx), side(long(fy) + fh + 2 * border - cy - long(ch)),
+			  side(long(fx) + fw + 2 * border - cx - long(cw))};
+	return true;
+}
+
+// Whether the window manager says the frames it draws (_NET_FRAME_EXTENTS in _NET_SUPPORTED),
+// which SDL then takes into account where it moves a window.
+bool
+frames_told(Display* display)
+{
+	Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+	Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
+						   &type, &format, &count, &after, &data) != Success)
+		return false;
+	std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+	if (type != XA_ATOM || format != 32 || data == nullptr)
+		return false;
+	const long* atoms = reinterpret_cast<const long*>(data);
+	for (unsigned long i = 0; i < count; i++) {
+		if (Atom(atoms[i]) == extents)
+			return true;
+	}
+	return false;
+}
+
 } // namespace
 
 bool
@@ -65,6 +124,8 @@ frame_extents(SDL_Window* window, Frame* frame)
 	XWindow x = x_window(window);
 	if (x.display == nullptr)
 		return false;
+	if (!frames_told(x.display))
+		return measured_frame(x.display, x.window, frame);
 	Atom atom = XInternAtom(x.display, "_NET_FRAME_EXTENTS", False);
 	Atom type = None;
 	int format = 0;
@@ -90,6 +151,50 @@ set_transient_for(SDL_Window* window, SDL_Window* owner)
 	if (child.display == nullptr || parent.display != child.display)
 		return;
 	XSetTransientForHint(child.display, child.window, parent.window);
+}
+
+void
+clear_transient_for(SDL_Window* window)
+{
+	XWindow x = x_window(window);
+	if (x.display != nullptr)
+		XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
+}
+
+void
+keep_content_in_place(SDL_Window* window)
+{
+	XWindow x = x_window(window);
+	if (x.display == nullptr || frames_told(x.display))
+		return;
+	std::unique_ptr<XSizeHints, int (*)(void*)> hints(XAllocSizeHints(), XFree);
+	if (!hints)
+		return;
+	long supplied = 0;
+	XGetWMNormalHints(x.display, x.window, hints.get(), &supplied);
+	hints->win_gravity = StaticGravity;
+	hints->flags |= PWinGravity;
+	XSetWMNormalHints(x.display, x.window, hints.get());
+}
+
+bool
+resize_in_place(SDL_Window* window, int width, int height)
+{
+	XWindow x = x_window(window);
+	if (x.display == nullptr)
+		return false;
+	std::unique_ptr<XSizeHints, int (*)(void*)> hints(XAllocSizeHints(), XFree);
+	if (!hints)
+		return false;
+	long supplied = 0;
+	XGetWMNormalHints(x.display, x.window, hints.get(), &supplied);
+	hints->min_width = hints->max_width = width;
+	hints->min_height = hints->max_height = height;
+	hints->flags |= PMinSize | PMaxSize;
+	XSetWMNormalHints(x.display, x.window, hints.get());
+	XResizeWindow(x.display, x.window, unsigned(width), unsigned(height));
+	XFlush(x.display);
+	return true;
 }
 
 void

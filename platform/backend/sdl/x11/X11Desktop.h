@@ -11,13 +11,32 @@ struct Frame;
 
 namespace platform::sdl::x11 {
 
-// The frame the window manager says it draws (_NET_FRAME_EXTENTS); false when it says none
-// (no window manager, or not yet).
+// The frame the window manager says it draws (_NET_FRAME_EXTENTS); where it never says (twm,
+// ctwm), the frame it put the window in, measured. False when there is none (no window
+// manager) or it is not known yet.
 bool frame_extents(SDL_Window* window, Frame* frame);
 
 // Marks `window` as belonging to `owner` (WM_TRANSIENT_FOR): the window manager keeps it
 // above its owner and out of the task bar. Before the window is first shown.
 void set_transient_for(SDL_Window* window, SDL_Window* owner);
+
+// Takes away the WM_TRANSIENT_FOR that SDL 2.26 gives every window, the root window as its
+// owner, on a server without the _MOTIF_WM_HINTS atom (a bare X server): twm and others
+// then draw no title bar, so the player can neither move nor close the window. Before the
+// window is first shown.
+void clear_transient_for(SDL_Window* window);
+
+// Where the window manager does not say its frames, a position asked for the window is its
+// content's own (static gravity), as SDL takes it; otherwise such a window manager places
+// the frame there and the content lands lower by the title bar. Before the window is shown.
+void keep_content_in_place(SDL_Window* window);
+
+// Makes a window that the player cannot resize `width` x `height` large and leaves it where
+// it is: its size hints first (a window manager keeps a window to them), then the size
+// alone. SDL 2.26 also moves such a window to where it thinks its content is, which a window
+// manager without _NET_FRAME_EXTENTS (twm, ctwm) takes for the frame's place, so that every
+// resize walked the window down by the title bar. False when `window` is not an X11 one.
+bool resize_in_place(SDL_Window* window, int width, int height);
 
 // Makes SDL pass on the X events that change the usable area (_NET_WORKAREA on the root
 // window, or the root window's own size) or a window's frame (_NET_FRAME_EXTENTS) as

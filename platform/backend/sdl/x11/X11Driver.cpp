@@ -7,6 +7,7 @@
 #include "../DisplayScale.h"
 #include "../Driver.h"
 #include "../FramebufferCanvas.h"
+#include "../SdlWindow.h"
 
 #include <X11/Xlib.h>
 
@@ -55,12 +56,24 @@ set_owner(SDL_Window* window, SDL_Window* owner, bool modal)
 		x11::set_transient_for(window, owner);
 }
 
+// A window the player cannot resize changes its size in place; SDL's own resize does that
+// only for one that the player can.
+void
+fit(SdlWindow& window, int scale)
+{
+	bool fixed = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_RESIZABLE) == 0;
+	if (fixed && x11::resize_in_place(window.window, window.width * scale, window.height * scale))
+		return;
+	fit_framebuffer_window(window, scale);
+}
+
 // Main thread only, like every driver operation.
 bool gWatching = false;
 
 void
 window_made(SDL_Window* window)
 {
+	x11::keep_content_in_place(window);
 	if (gWatching)
 		return;
 	x11::watch_desktop(window);
@@ -81,12 +94,13 @@ const Driver kX11Driver = {
 	.outputScale = nullptr,
 	.makeCanvas = make_framebuffer_canvas,
 	.windowMade = window_made,
-	.fit = fit_framebuffer_window,
+	.fit = fit,
 	.windowEvent = nullptr,
 	.destroyWindow = x11::destroy_window,
 	.screenBounds = x11::screen_bounds,
 	.frameExtents = x11::frame_extents,
 	.setOwner = set_owner,
+	.setMain = x11::clear_transient_for,
 	.pointerIn = x11_pointer_in,
 	.readClipboard = read_x11_clipboard,
 };
