@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <unistd.h>
+
 namespace platform::text {
 namespace {
 
@@ -62,9 +64,15 @@ std::vector<std::string>& gFolders =
 bool
 has_latin_letters(const std::string& file)
 {
-	TTF_Font* ttf = TTF_OpenFont(file.c_str(), 12);
-	if (ttf == nullptr)
+	// Most folders looked in hold no such file: asked first, SDL is spared an error.
+	if (access(file.c_str(), R_OK) != 0)
 		return false;
+	TTF_Font* ttf = TTF_OpenFont(file.c_str(), 12);
+	if (ttf == nullptr) {
+		// SDL keeps the error text for this thread and frees it only for threads it made.
+		SDL_TLSCleanup();
+		return false;
+	}
 	bool all = true;
 	for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 		 *c != '\0' && all; c++)
