@@ -93,6 +93,30 @@ fill_circle(BView* view, rgb_color color, float cx, float cy, float radius)
 	}
 }
 
+// The buttons' widths, for the labels up to the first null, and the width of their row;
+// `count` is how many there are.
+float
+button_widths(const BFont& font, const char* const labels[3], button_width width, float widths[3],
+			  int32* count)
+{
+	float widest = 0;
+	*count = 0;
+	for (int32 i = 0; i < 3 && labels[i] != nullptr; i++) {
+		widths[i] = std::ceil(font.StringWidth(labels[i])) + kButtonPad;
+		widest = std::max(widest, widths[i]);
+		++*count;
+	}
+	float row = 0;
+	for (int32 i = 0; i < *count; i++) {
+		if (width == B_WIDTH_FROM_WIDEST)
+			widths[i] = std::max(widest, kUsualButtonWidth);
+		else if (width == B_WIDTH_AS_USUAL)
+			widths[i] = std::max(widths[i], kUsualButtonWidth);
+		row += widths[i] + (i > 0 ? kButtonGap : 0);
+	}
+	return row;
+}
+
 // The content: symbol and text. The buttons are its children.
 class AlertView : public BView {
 public:
@@ -207,22 +231,7 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 	const BFont& font = *be_plain_font;
 	const char* labels[3] = {button0, button1, button2};
 	float widths[3] = {};
-	float widest = 0;
-	for (const char* label : labels) {
-		if (label == nullptr)
-			break;
-		widths[fPrivate->count] = std::ceil(font.StringWidth(label)) + kButtonPad;
-		widest = std::max(widest, widths[fPrivate->count]);
-		fPrivate->count++;
-	}
-	float row = 0;
-	for (int32 i = 0; i < fPrivate->count; i++) {
-		if (width == B_WIDTH_FROM_WIDEST)
-			widths[i] = std::max(widest, kUsualButtonWidth);
-		else if (width == B_WIDTH_AS_USUAL)
-			widths[i] = std::max(widths[i], kUsualButtonWidth);
-		row += widths[i] + (i > 0 ? kButtonGap : 0);
-	}
+	float row = button_widths(font, labels, width, widths, &fPrivate->count);
 
 	float textLeft = type == B_EMPTY_ALERT ? kMargin : 2 * kMargin + kIconSize;
 	std::vector<std::string> lines = wrap(font, text != nullptr ? text : "", kWrapWidth);
