@@ -95,7 +95,7 @@ call_without_core(const Misuse& misuse)
 	misuse.call();
 }
 
-TEST(KitMisuse, StopsTheProgramWithAMessageNamingTheMisuse)
+TEST(KitMisuseDeathTest, StopsTheProgramWithAMessageNamingTheMisuse)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	for (const Misuse& misuse : kMisuses) {
