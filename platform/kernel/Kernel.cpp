@@ -16,31 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "ThreadTable.h"
+
 namespace platform::sched {
 namespace {
-
-struct ThreadRec {
-	thread_id id = 0;
-	std::string name;
-	bool registered = false; // started by the platform; settle() waits for it
-	bool resumed = false;
-	bool killed = false;
-	bool exited = false;
-	int32 exitValue = 0;
-	int locks = 0;
-	// While `waiting`: what would wake it.
-	bool waiting = false;
-	const std::function<bool()>* ready = nullptr;
-	bigtime_t deadline = kForever;
-	bool killable = false;
-	std::condition_variable wake;
-	int64 wakeups = 0; // returns from `wake`, for tests
-	// The mailbox of send_data() and receive_data().
-	bool hasData = false;
-	int32 dataCode = 0;
-	thread_id dataSender = -1;
-	std::vector<char> data;
-};
 
 // Never destroyed: detached threads may still wait on them while the process exits.
 std::mutex& gMutex = *new std::mutex;
@@ -124,6 +103,24 @@ wake_ready_locked()
 }
 
 } // namespace
+
+std::map<thread_id, std::shared_ptr<ThreadRec>>&
+thread_table()
+{
+	return gThreads;
+}
+
+std::deque<std::pair<thread_id, int32>>&
+ended_threads()
+{
+	return gEnded;
+}
+
+ThreadRec&
+self_record()
+{
+	return self_locked();
+}
 
 std::mutex&
 mutex()
@@ -270,147 +267,6 @@ start_registered(const char* name, std::function<int32()> body, bool resumeNow)
 } // namespace platform::sched
 
 using namespace platform::sched;
-
-thread_id
-spawn_thread(thread_func function, const char* name, int32 /*priority*/, void* data)
-{
-	if (function == nullptr)
-		return B_BAD_VALUE;
-	return start_registered(
-		name, [function, data]() { return function(data); }, false);
-}
-
-status_t
-resume_thread(thread_id thread)
-{
-	std::lock_guard<std::mutex> lock(gMutex);
-	auto it = gThreads.find(thread);
-	if (it == gThreads.end() || it->second->exited)
-		return B_BAD_THREAD_ID;
-	it->second->resumed = true;
-	it->second->wake.notify_one();
-	return B_OK;
-}
-
-status_t
-kill_thread(thread_id thread)
-{
-	std::lock_guard<std::mutex> lock(gMutex);
-	auto it = gThreads.find(thread);
-	if (it == gThreads.end() || !it->second->registered || it->second->exited)
-		return B_BAD_THREAD_ID;
-	it->second->killed = true;
-	it->second->wake.notify_one();
-	return B_OK;
-}
-
-status_t
-wait_for_thread(thread_id thread, status_t* exitValue)
-{
-	std::unique_lock<std::mutex> lock(gMutex);
-	auto it = gThreads.find(thread);
-	if (it == gThreads.end()) {
-		for (auto& [id, value] : gEnded) {
-			if (id != thread)
-				continue;
-			if (exitValue != nullptr)
-				*exitValue = value;
-			return B_OK;
-		}
-		return B_BAD_THREAD_ID;
-	}
-	if (!it->second->registered)
-		return B_BAD_THREAD_ID;
-	auto rec = it->second;
-	std::function<bool()> done = [&] { return rec->exited; };
-	wait(lock, done, kForever, false);
-	if (exitValue != nullptr)
-		*exitValue = rec->exitValue;
-	return B_OK;
-}
-
-thread_id
-find_thread(const char* name)
-{
-	std::lock_guard<std::mutex> lock(gMutex);
-	if (name == nullptr)
-		return self_locked().id;
-	for (auto& [id, t] : gThreads) {
-		if (!t->exited && t->name == name)
-			return id;
-	}
-	return B_NAME_NOT_FOUND;
-}
-
-status_t
-send_data(thread_id thread, int32 code, const void* buffer, size_t bufferSize)
-{
-	std::unique_lock<std::mutex> lock(gMutex);
-	auto it = gThreads.find(thread);
-	if (it == gThreads.end() || !it->second->registered)
-		return B_BAD_THREAD_ID;
-	auto target = it->second;
-	bool killable = current_locks() == 0;
-	std::function<bool()> room = [&] { return !target->hasData || target->exited; };
-	if (wait(lock, room, kForever, killable) == WaitResult::Killed)
-		throw ThreadKilled{};
-	if (target->exited)
-		return B_BAD_THREAD_ID;
-	const char* bytes = static_cast<const char*>(buffer);
-	target->data.assign(bytes, bytes + (bytes != nullptr ? bufferSize : 0));
-	target->dataCode = code;
-	target->dataSender = self_locked().id;
-	target->hasData = true;
-	target->wake.notify_one();
-	return B_OK;
-}
-
-int32
-receive_data(thread_id* sender, void* buffer, size_t bufferSize)
-{
-	std::unique_lock<std::mutex> lock(gMutex);
-	ThreadRec& self = self_locked();
-	bool killable = current_locks() == 0;
-	std::function<bool()> arrived = [&] { return self.hasData; };
-	if (wait(lock, arrived, kForever, killable) == WaitResult::Killed)
-		throw ThreadKilled{};
-	if (buffer != nullptr)
-		memcpy(buffer, self.data.data(), std::min(bufferSize, self.data.size()));
-	if (sender != nullptr)
-		*sender = self.dataSender;
-	self.hasData = false;
-	self.data.clear();
-	// A sender may wait for the mailbox to empty.
-	wake_ready_locked();
-	return self.dataCode;
-}
-
-bool
-has_data(thread_id thread)
-{
-	std::lock_guard<std::mutex> lock(gMutex);
-	auto it = gThreads.find(thread);
-	return it != gThreads.end() && it->second->hasData;
-}
-
-status_t
-snooze_until(bigtime_t when)
-{
-	std::unique_lock<std::mutex> lock(gMutex);
-	bool killable = current_locks() == 0;
-	static const std::function<bool()> never;
-	if (wait(lock, never, when, killable) == WaitResult::Killed)
-		throw ThreadKilled{};
-	return B_OK;
-}
-
-status_t
-snooze(bigtime_t microseconds)
-{
-	if (microseconds <= 0)
-		return B_OK;
-	return snooze_until(platform::sched::now() + microseconds);
-}
 
 bigtime_t
 system_time()
