@@ -34,11 +34,19 @@ bool gVirtual = false;
 bigtime_t gVirtualNow = 0;
 bool gHoldStarts = false; // forced schedules: see hold_thread_starts()
 
-// The calling thread's record; a thread the platform did not start drops it as it ends.
+// The calling thread's record. tRec is plain, so it is still valid in code that runs after
+// the thread's own objects are gone: the main thread's exit handlers (a static object that
+// saves at exit and sleeps in its wait) run after tSelf's destructor.
+thread_local ThreadRec* tRec = nullptr;
+thread_local bool tSelfGone = false;
+
+// Owns the record; a thread the platform did not start drops it as it ends.
 struct Self {
 	std::shared_ptr<ThreadRec> rec;
 	~Self()
 	{
+		tSelfGone = true;
+		tRec = nullptr;
 		if (!rec || rec->registered)
 			return;
 		std::lock_guard<std::mutex> lock(gMutex);
@@ -59,13 +67,17 @@ real_now()
 ThreadRec&
 self_locked()
 {
-	if (!tSelf.rec) {
-		tSelf.rec = std::make_shared<ThreadRec>();
-		tSelf.rec->id = gNextId++;
-		tSelf.rec->resumed = true;
-		gThreads[tSelf.rec->id] = tSelf.rec;
+	if (tRec == nullptr) {
+		auto rec = std::make_shared<ThreadRec>();
+		rec->id = gNextId++;
+		rec->resumed = true;
+		gThreads[rec->id] = rec;
+		tRec = rec.get();
+		// Once tSelf is gone, the table alone keeps the record, to the end of the process.
+		if (!tSelfGone)
+			tSelf.rec = std::move(rec);
 	}
-	return *tSelf.rec;
+	return *tRec;
 }
 
 bool
@@ -231,6 +243,7 @@ start_registered(const char* name, std::function<int32()> body, bool resumeNow)
 	}
 	std::thread([rec, body = std::move(body)]() {
 		tSelf.rec = rec;
+		tRec = rec.get();
 		bool run;
 		{
 			std::unique_lock<std::mutex> lock(gMutex);
