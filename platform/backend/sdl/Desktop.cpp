@@ -22,44 +22,115 @@ operator==(const SDL_Rect& a, const SDL_Rect& b)
 	return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+// How far apart two ranges are, 0 where they meet.
+long
+gap(long from, long length, long otherFrom, long otherLength)
+{
+	if (from + length <= otherFrom)
+		return otherFrom - (from + length) + 1;
+	if (otherFrom + otherLength <= from)
+		return from - (otherFrom + otherLength) + 1;
+	return 0;
+}
+
+long
+overlap(long from, long length, long otherFrom, long otherLength)
+{
+	return std::max(0L,
+					std::min(from + length, otherFrom + otherLength) - std::max(from, otherFrom));
+}
+
 } // namespace
+
+int
+display_for(const std::vector<SDL_Rect>& displays, const SDL_Rect& area)
+{
+	long cx = long(area.x) + std::max(1, area.w) / 2, cy = long(area.y) + std::max(1, area.h) / 2;
+	for (size_t i = 0; i < displays.size(); i++) {
+		const SDL_Rect& d = displays[i];
+		if (cx >= d.x && cx < long(d.x) + d.w && cy >= d.y && cy < long(d.y) + d.h)
+			return int(i);
+	}
+	int best = -1;
+	long bestOverlap = 0, bestGap = 0;
+	for (size_t i = 0; i < displays.size(); i++) {
+		const SDL_Rect& d = displays[i];
+		long covered = overlap(area.x, area.w, d.x, d.w) * overlap(area.y, area.h, d.y, d.h);
+		long dx = gap(area.x, area.w, d.x, d.w), dy = gap(area.y, area.h, d.y, d.h);
+		long distance = dx * dx + dy * dy;
+		bool better = best < 0 || (covered > 0 ? covered > bestOverlap
+											   : bestOverlap == 0 && distance < bestGap);
+		if (better) {
+			best = int(i);
+			bestOverlap = covered;
+			bestGap = distance;
+		}
+	}
+	return best;
+}
 
 void
 Desktop::start(const Driver& driver, int scale, int density)
 {
-	SDL_Rect usable{0, 0, 1920, 1080};
-	if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-		SDL_GetDisplayBounds(0, &usable);
 	fDriver = &driver;
 	fScale = scale;
 	fDensity = density;
-	fUsable = usable;
+	fDisplays = read_displays();
+	fUsable = fDisplays.front();
 	fWidestFrame = driver.assumedFrame;
 	bool resized;
 	set_screen(&resized);
+}
+
+// Every display's usable area, in SDL's order; the last known first display where SDL knows
+// of none.
+std::vector<SDL_Rect>
+Desktop::read_displays() const
+{
+	// A screen made smaller (xrandr) with no window manager to say so: SDL keeps the size the
+	// screen had at its start, and only the window system knows the new one.
+	SDL_Rect screen;
+	bool bounded =
+		fDriver != nullptr && fDriver->screenBounds != nullptr && fDriver->screenBounds(&screen);
+	std::vector<SDL_Rect> displays;
+	int count = SDL_GetNumVideoDisplays();
+	for (int i = 0; i < count; i++) {
+		SDL_Rect usable;
+		if (SDL_GetDisplayUsableBounds(i, &usable) != 0 && SDL_GetDisplayBounds(i, &usable) != 0)
+			continue;
+		if (bounded && !SDL_IntersectRect(&usable, &screen, &usable))
+			continue;
+		usable.w = std::max(1, usable.w);
+		usable.h = std::max(1, usable.h);
+		displays.push_back(usable);
+	}
+	if (displays.empty())
+		displays.push_back(bounded ? screen : fUsable);
+	return displays;
 }
 
 bool
 Desktop::update(const Frame& widest, bool* resized)
 {
 	changed = false;
-	SDL_Rect usable = fUsable;
-	if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
-		usable = fUsable;
-	// A screen made smaller (xrandr) with no window manager to say so: SDL keeps the size the
-	// screen had at its start, and only the window system knows the new one.
-	SDL_Rect screen;
-	if (fDriver != nullptr && fDriver->screenBounds != nullptr && fDriver->screenBounds(&screen) &&
-		!SDL_IntersectRect(&usable, &screen, &usable))
-		usable = screen;
-	usable.w = std::max(1, usable.w);
-	usable.h = std::max(1, usable.h);
-	if (usable == fUsable && widest == fWidestFrame)
+	std::vector<SDL_Rect> displays = read_displays();
+	bool same = displays.size() == fDisplays.size() &&
+				std::equal(displays.begin(), displays.end(), fDisplays.begin(),
+						   [](const SDL_Rect& a, const SDL_Rect& b) { return a == b; });
+	if (same && widest == fWidestFrame)
 		return false;
-	fUsable = usable;
+	fDisplays = std::move(displays);
+	fUsable = fDisplays.front();
 	fWidestFrame = widest;
 	set_screen(resized);
 	return true;
+}
+
+const SDL_Rect&
+Desktop::usable_for(const SDL_Rect& area) const
+{
+	int index = display_for(fDisplays, area);
+	return index >= 0 ? fDisplays[size_t(index)] : fUsable;
 }
 
 // A window's viewport fits the usable area less the widest frame, so that a window as large
@@ -86,10 +157,11 @@ Desktop::place(const SdlWindow& window, int x, int y) const
 	int scale = fScale.load();
 	int w = window.width * scale, h = window.height * scale;
 	const Frame& f = window.frame;
-	x = std::min(x, fUsable.x + fUsable.w - f.right - w);
-	y = std::min(y, fUsable.y + fUsable.h - f.bottom - h);
-	x = std::max(x, fUsable.x + f.left);
-	y = std::max(y, fUsable.y + f.top);
+	const SDL_Rect& u = usable_for({x, y, w, h});
+	x = std::min(x, u.x + u.w - f.right - w);
+	y = std::min(y, u.y + u.h - f.bottom - h);
+	x = std::max(x, u.x + f.left);
+	y = std::max(y, u.y + f.top);
 	return {x, y};
 }
 

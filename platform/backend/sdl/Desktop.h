@@ -7,10 +7,16 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <vector>
 
 namespace platform::sdl {
 
 struct SdlWindow;
+
+// The display that a window covering `area` is on, as an index into `displays`: the one that
+// holds its centre, else the one it overlaps most, else the nearest (a window off every
+// display, its output unplugged, goes back to the nearest). -1 without displays.
+int display_for(const std::vector<SDL_Rect>& displays, const SDL_Rect& area);
 
 // Written on the main thread; the scale and the screen size are read from any thread.
 class Desktop {
@@ -29,13 +35,17 @@ public:
 	// Main thread only.
 	int density() const { return fDensity; }
 	const SDL_Rect& usable() const { return fUsable; }
+	// The usable area of the display that a window covering `area` is on.
+	const SDL_Rect& usable_for(const SDL_Rect& area) const;
 	const Frame& widest_frame() const { return fWidestFrame; }
-	// Where a window's content goes, in display pixels, for the wish (x, y).
+	// Where a window's content goes, in display pixels, for the wish (x, y): on the display
+	// the window would be on there.
 	SDL_Point place(const SdlWindow& window, int x, int y) const;
 	// Set when the usable area or a frame may have changed, until the next refresh.
 	bool changed = false;
 
 private:
+	std::vector<SDL_Rect> read_displays() const;
 	void set_screen(bool* resized);
 
 	const Driver* fDriver = nullptr;
@@ -43,7 +53,8 @@ private:
 	std::atomic<int> fScreenW{1920};
 	std::atomic<int> fScreenH{1080};
 	int fDensity = 1;                   // the desktop's drawable pixels per window unit
-	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units
+	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units; the first display's
+	std::vector<SDL_Rect> fDisplays;    // every display's usable area, in SDL's order
 	Frame fWidestFrame;                 // the widest frame of any window, each side
 };
 

@@ -126,10 +126,6 @@ SdlBackend::init()
 	SDL_StartTextInput();
 
 	fDriver = &driver;
-	{
-		std::lock_guard<std::mutex> lock(fRegistry.mutex);
-		fRegistry.popupScreen = fDesktop.usable();
-	}
 	fWaker.start(type);
 	// Windows may have asked for things before the display was there.
 	fWaker.post(Waker::kNotify);

@@ -17,7 +17,7 @@ SdlBackend::popup_area(WindowPeer* owner, render::IRect* area)
 	if (e == nullptr || !e->onScreen)
 		return false;
 	int scale = fDesktop.scale();
-	const SDL_Rect& s = fRegistry.popupScreen;
+	const SDL_Rect& s = e->display;
 	*area = {unscale(s.x - e->screenX, scale), unscale(s.y - e->screenY, scale),
 			 unscale(s.x + s.w - e->screenX, scale) - 1,
 			 unscale(s.y + s.h - e->screenY, scale) - 1};

@@ -91,13 +91,14 @@ SdlBackend::window_moved(SdlWindow& e, int x, int y)
 {
 	e.x = x;
 	e.y = y;
+	int scale = fDesktop.scale();
 	{
 		std::lock_guard<std::mutex> lock(fRegistry.mutex);
 		e.record->screenX = x;
 		e.record->screenY = y;
+		e.record->display = fDesktop.usable_for({x, y, e.width * scale, e.height * scale});
 	}
 	// Rounded towards the top-left, also left of the screen's origin.
-	int scale = fDesktop.scale();
 	int left = unscale(x, scale);
 	int top = unscale(y, scale);
 	if (left == e.left && top == e.top)
@@ -138,10 +139,6 @@ SdlBackend::refresh_desktop()
 	bool resized = false;
 	if (!fDesktop.update(widest, &resized))
 		return;
-	{
-		std::lock_guard<std::mutex> lock(fRegistry.mutex);
-		fRegistry.popupScreen = fDesktop.usable();
-	}
 	for (auto& [id, e] : fById) {
 		if (!e->framed)
 			e->frame = widest;
@@ -153,10 +150,10 @@ SdlBackend::refresh_desktop()
 		if (!e->visible)
 			continue;
 		SDL_Point at = fDesktop.place(*e, e->x, e->y);
-		if (at.x != e->x || at.y != e->y) {
+		if (at.x != e->x || at.y != e->y)
 			SDL_SetWindowPosition(e->window, at.x, at.y);
-			window_moved(*e, at.x, at.y);
-		}
+		// Also where it stays: the display it is on may have changed.
+		window_moved(*e, at.x, at.y);
 	}
 }
 

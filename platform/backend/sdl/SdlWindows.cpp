@@ -221,6 +221,7 @@ SdlBackend::open_window(SdlWindow& e, bool resizable)
 	std::lock_guard<std::mutex> lock(fRegistry.mutex);
 	e.record->screenX = at.x;
 	e.record->screenY = at.y;
+	e.record->display = fDesktop.usable_for({at.x, at.y, e.width * scale, e.height * scale});
 	e.record->onScreen = true;
 	return true;
 }

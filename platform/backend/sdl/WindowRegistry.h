@@ -26,6 +26,9 @@ struct PeerRecord {
 	int screenX = 0;
 	int screenY = 0;
 	bool onScreen = false;
+	// The usable area of the display the window is on (display pixels): its popups are kept
+	// on it.
+	SDL_Rect display{0, 0, 1920, 1080};
 };
 
 // Other threads record what they want here; the main thread takes it at its next turn.
@@ -34,8 +37,6 @@ struct WindowRegistry {
 	// Guarded by mutex.
 	std::vector<std::unique_ptr<PeerRecord>> records;
 	WindowPeer* busy = nullptr; // the peer the main thread is calling right now
-	// The usable area of the screen that popups are kept on (display pixels).
-	SDL_Rect popupScreen{0, 0, 1920, 1080};
 	// Signalled when busy changes.
 	std::condition_variable idle;
 

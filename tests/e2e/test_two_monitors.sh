@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Two monitors: the game on KDE's compositor (kwin_wayland, nested in the test's Xvfb) with two
+# 800x600 outputs side by side, through its Xwayland, which shows them to X11 programs as two
+# RandR outputs, as a two-monitor X session does. Moved to the second output, the main window
+# stays there through three level changes, and its menu opens under its title there.
+# (Xvfb alone has one output: xrandr --setmonitor splits it into monitors, which SDL 2.26 does
+# not read as displays.)
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/game.sh"
+
+e2e_require_tools
+e2e_require kwin_wayland dbus-run-session Xwayland wmctrl xrandr xwininfo
+e2e_start_xvfb 2000x1000
+
+# The packaged binary carries a file capability that this machine refuses to run with.
+cp "$(command -v kwin_wayland)" "$E2E_RUN/kwin_wayland"
+# kwin runs this once Wayland and Xwayland are up: it tells the Xwayland display.
+cat >"$E2E_RUN/report.sh" <<EOF
+#!/bin/sh
+echo "\$DISPLAY" >"$E2E_OUT/xwayland.tmp" && mv "$E2E_OUT/xwayland.tmp" "$E2E_OUT/xwayland"
+EOF
+chmod +x "$E2E_RUN/report.sh"
+e2e_start kwin dbus-run-session "$E2E_RUN/kwin_wayland" --x11-display "$DISPLAY" --width 800 \
+	--height 600 --output-count 2 --socket fw-kwin --no-lockscreen --xwayland "$E2E_RUN/report.sh"
+SESSION_PID=$E2E_PID
+# child_of PID NAME: sets CHILD to the process id of PID's child NAME.
+child_of()
+{
+	CHILD=$(awk -v parent="$1" -v name="($2)" '$4 == parent && $2 == name { print $1 }' \
+		/proc/[0-9]*/stat 2>/dev/null | head -1)
+	[ -n "$CHILD" ]
+}
+# kwin itself and the bus, the session's children: SIGTERM to dbus-run-session ends neither.
+# SIGTERM to kwin ends Xwayland, and then the session ends the bus.
+for child in kwin_wayland dbus-daemon; do
+	e2e_wait_until 10 child_of "$SESSION_PID" "$child" || e2e_fail "dbus-run-session started no $child"
+	e2e_track "$child" "$CHILD"
+	[ "$child" != kwin_wayland ] || KWIN_PID=$CHILD
+done
+e2e_wait_until 20 test -s "$E2E_OUT/xwayland" ||
+	e2e_fail "kwin started no Xwayland within 20 s: $(tail -n 5 "$E2E_OUT/kwin.err" | tr '\n' '|')"
+export DISPLAY=$(cat "$E2E_OUT/xwayland")
+
+# two_outputs: Xwayland shows both outputs, the second right of the first.
+two_outputs()
+{
+	xrandr 2>/dev/null | grep -q ' connected 800x600+800+0'
+}
+e2e_wait_until 10 two_outputs || e2e_fail "Xwayland has no second output: $(xrandr 2>&1 | tr '\n' '|')"
+
+# content WINDOW: sets X Y W H, the window's content on the screen.
+content()
+{
+	read -r X Y W H <<<"$(xwininfo -id "$1" | awk '
+		/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+		/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')"
+}
+
+# at WINDOW X Y: the content's top-left is there.
+at()
+{
+	content "$1"
+	[ "$X $Y" = "$2 $3" ]
+}
+
+# size_is WINDOW WIDTH HEIGHT: the content is that large.
+size_is()
+{
+	content "$1"
+	[ "$W $H" = "$2 $3" ]
+}
+
+game_start game
+content "$GAME_WINDOW"
+# Where kwin puts the content when asked for its frame at (1000, 100).
+wmctrl -i -r "$GAME_WINDOW" -e 0,1000,100,-1,-1
+on_second()
+{
+	content "$GAME_WINDOW"
+	((X >= 1000 && X < 1100 && Y >= 100 && Y < 200))
+}
+e2e_wait_until 5 on_second || e2e_fail "the window did not move to the second output: at $X,$Y"
+START="$X $Y"
+e2e_log "the main window is on the second output at $START"
+
+for level in "2 280 343" "3 504 343" "1 152 215"; do
+	read -r n w h <<<"$level"
+	game_key "ctrl+$n"
+	e2e_wait_until 5 size_is "$GAME_WINDOW" "$w" "$h" || e2e_fail "ctrl+$n: the window is ${W}x$H"
+	[ "$X $Y" = "$START" ] || e2e_fail "ctrl+$n moved the window from $START to $X $Y"
+done
+e2e_log "three level changes kept it at $START"
+
+# The "Game" menu: a window of its own, at the bar's left end below it.
+xdotool mousemove --window "$GAME_WINDOW" 20 10 click 1
+menu_shown()
+{
+	local id
+	for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+		[ "$id" != "$GAME_WINDOW" ] || continue
+		MENU=$id
+		return 0
+	done
+	return 1
+}
+e2e_wait_until 5 menu_shown || e2e_fail "the Game menu did not open"
+read -r BX BY <<<"$START"
+e2e_wait_until 5 at "$MENU" "$((BX + 2))" "$((BY + GAME_TOP))" ||
+	e2e_fail "the Game menu of the window at $START opened at $X,$Y, not under its title at $((BX + 2)),$((BY + GAME_TOP))"
+e2e_log "the Game menu opened at $X,$Y, under its title"
+xdotool key Escape
+
+game_key ctrl+q
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
+# The session ends with kwin's signal for its status.
+kill "$KWIN_PID"
+e2e_wait_exit "$SESSION_PID"
+e2e_pass
