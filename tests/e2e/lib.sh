@@ -190,6 +190,11 @@ E2E_RUN=$(mktemp -d "$E2E_TMP/fw-e2e.XXXXXX") || e2e_fail "mktemp -d in $E2E_TMP
 # The programs' own runtime folder (sockets, locks), private as a session's is.
 export XDG_RUNTIME_DIR=$E2E_RUN/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Their temporary files too, which some leave behind (lintian its database of ELF facts):
+# a folder open to all as /tmp is, reachable by the other user a test may run a program as.
+chmod 711 "$E2E_RUN"
+mkdir -m 1777 "$E2E_RUN/tmp"
+export TMPDIR=$E2E_RUN/tmp
 
 # e2e_require TOOL...: programs the test needs; missing ones fail in CI and skip the test
 # elsewhere.
