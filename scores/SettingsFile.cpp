@@ -125,11 +125,14 @@ follow_links(const std::string& path, std::string* target)
 
 enum class Lock { Taken, Held, Unavailable };
 
+// A save looks this often for the file it locked having been replaced meanwhile.
+const int kFileLockTries = 10;
+
 // Two instances save one after the other, so each reads what the other wrote. Another
 // process may hold the lock for ever (`flock FOLDER sleep ...`): after kLockWait, or at once
 // after a signal that asks the program to end, the save goes on without it.
 Lock
-lock_folder(File& folder)
+wait_for_lock(File& folder)
 {
 	bigtime_t deadline = gLockClock.now() + SettingsFile::kLockWait;
 	for (;;) {
@@ -225,6 +228,20 @@ set_aside(const std::string& target, File& file, mode_t mode, bool* renamed)
 	return "";
 }
 
+// The file for a save: for reading and writing, or only for reading where it may not be
+// written (the user may have made it read-only on purpose: its times are kept).
+File
+open_target(const std::string& target, bool* writable)
+{
+	*writable = true;
+	File file = File::open(target, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
+	if (!file.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+		*writable = false;
+		file = File::open(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+	}
+	return file;
+}
+
 } // namespace
 
 SettingsFile::read_status
@@ -285,7 +302,7 @@ SettingsFile::Save(const char* path, const Changes& changes)
 
 	File folder = File::open(folderPath, O_RDONLY | O_DIRECTORY);
 	if (folder.valid()) {
-		Lock lock = lock_folder(folder);
+		Lock lock = wait_for_lock(folder);
 		result.lockHeld = lock == Lock::Held;
 		// While the folder is locked, no temporary file there belongs to a running save.
 		if (lock == Lock::Taken)
@@ -302,12 +319,17 @@ SettingsFile::Save(const char* path, const Changes& changes)
 		return result;
 	mode_t mode = exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0600;
 	if (exists && S_ISREG(st.st_mode)) {
-		file = File::open(target, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
-		// A file that cannot be written keeps its times (the user may have made it read-only
-		// on purpose); it is only read, for a save that changes nothing.
-		if (!file.valid() && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-			writable = false;
-			file = File::open(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+		file = open_target(target, &writable);
+		// With the folder's lock held by another process, instances that quit together take
+		// turns on the file itself: locked, and opened again where a save replaced it
+		// meanwhile (the lock was then on a name's old file).
+		for (int tries = 0; result.lockHeld && file.valid() && tries < kFileLockTries; tries++) {
+			struct stat now;
+			if (wait_for_lock(file) != Lock::Taken || fstat(file.fd(), &st) != 0 ||
+				lstat(target.c_str(), &now) != 0 ||
+				(now.st_ino == st.st_ino && now.st_dev == st.st_dev))
+				break;
+			file = open_target(target, &writable);
 		}
 		if (!file.valid() || fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode))
 			return result;

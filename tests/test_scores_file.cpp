@@ -926,11 +926,14 @@ TEST_F(ScoresFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole)
 {
 	struct Route {
 		const char* name;
-		bool renameRefused; // the in-place fallback
-		bool hardLinked;    // in place from the start
-	} routes[] = {{"temporary file", false, false},
-				  {"rename refused", true, false},
-				  {"hard link", false, true}};
+		int error; // of `fault`, which sends the save to the in-place fallback; 0: none
+		Op fault;
+		bool hardLinked; // in place from the start
+	} routes[] = {{"temporary file", 0, Op::Open, false},
+				  {"rename refused", EPERM, Op::Rename, false},
+				  {"full disk", ENOSPC, Op::Write, false},
+				  {"the temporary file's sync fails", EIO, Op::Sync, false},
+				  {"hard link", 0, Op::Open, true}};
 	const Bytes after = file_of(5, 85, 999);
 	for (const Route& route : routes) {
 		int step = 0;
@@ -945,10 +948,11 @@ TEST_F(ScoresFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole)
 			pid_t child = fork();
 			if (child == 0) {
 				int seen = 0;
-				ScopedFaults faults([&](Op op, const std::string&) {
+				fs::path file = File();
+				ScopedFaults faults([&](Op op, const std::string& path) {
 					if (seen++ == step)
 						raise(SIGKILL);
-					return op == Op::Rename && route.renameRefused ? EPERM : 0;
+					return op == route.fault && is_temporary_of(file, path) ? route.error : 0;
 				});
 				SettingsFile::Changes changes;
 				changes.records[0] = 5;
@@ -972,7 +976,8 @@ TEST_F(ScoresFile, ASaveKilledAtAnyStepLeavesTheOldOrTheNewFileWhole)
 }
 
 // Instances that quit at once each write their records over the others': every record is
-// in the file afterwards, whichever order the saves took.
+// in the file afterwards, whichever order the saves took; also where another process holds
+// the folder's lock and the saves go on without it.
 TEST_F(ScoresFile, InstancesSavingAtOnceKeepEveryRecord)
 {
 	struct Win {
@@ -980,34 +985,48 @@ TEST_F(ScoresFile, InstancesSavingAtOnceKeepEveryRecord)
 		int32 seconds;
 	};
 	const std::vector<Win> wins = {{0, 40}, {1, 70}, {2, 300}, {0, 30}, {1, 90}, {2, 200}};
-	for (int round = 0; round < 10; round++) {
-		SCOPED_TRACE("round " + std::to_string(round));
-		write_bytes(File(), k12_85_999);
-		int start[2];
-		ASSERT_EQ(pipe(start), 0);
-		std::vector<pid_t> children;
-		for (const Win& win : wins) {
-			pid_t child = fork();
-			if (child == 0) {
-				close(start[1]);
-				char go;
-				if (read(start[0], &go, 1) != 0)
-					_exit(2);
-				SettingsFile::Changes changes;
-				changes.records[win.level] = win.seconds;
-				_exit(SettingsFile::Save(File().c_str(), changes).written ? 0 : 1);
+	struct Case {
+		const char* name;
+		bool folderLocked;
+		int rounds;
+	} cases[] = {{"the lock free", false, 10}, {"the folder locked by another process", true, 2}};
+	for (const Case& c : cases) {
+		int holder = -1;
+		if (c.folderLocked) {
+			holder = open(fConfig.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+			ASSERT_EQ(flock(holder, LOCK_EX), 0);
+		}
+		for (int round = 0; round < c.rounds; round++) {
+			SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+			write_bytes(File(), k12_85_999);
+			int start[2];
+			ASSERT_EQ(pipe(start), 0);
+			std::vector<pid_t> children;
+			for (const Win& win : wins) {
+				pid_t child = fork();
+				if (child == 0) {
+					close(start[1]);
+					char go;
+					if (read(start[0], &go, 1) != 0)
+						_exit(2);
+					SettingsFile::Changes changes;
+					changes.records[win.level] = win.seconds;
+					_exit(SettingsFile::Save(File().c_str(), changes).written ? 0 : 1);
+				}
+				children.push_back(child);
 			}
-			children.push_back(child);
+			close(start[0]);
+			close(start[1]); // all of them start now
+			for (pid_t child : children) {
+				int status = 0;
+				ASSERT_EQ(waitpid(child, &status, 0), child);
+				EXPECT_TRUE(exited_cleanly(status));
+			}
+			EXPECT_EQ(read_bytes(File()), file_of(12, 70, 200));
+			EXPECT_EQ(entries(fConfig), std::vector<std::string>{"FieldWardenScores"});
 		}
-		close(start[0]);
-		close(start[1]); // all of them start now
-		for (pid_t child : children) {
-			int status = 0;
-			ASSERT_EQ(waitpid(child, &status, 0), child);
-			EXPECT_TRUE(exited_cleanly(status));
-		}
-		EXPECT_EQ(read_bytes(File()), file_of(12, 70, 200));
-		EXPECT_EQ(entries(fConfig), std::vector<std::string>{"FieldWardenScores"});
+		if (holder >= 0)
+			close(holder);
 	}
 }
 
