@@ -144,12 +144,6 @@ BApplication::_AllWindowsGone() const
 	return platform::application_quitting() && !windows_running_locked();
 }
 
-void
-BApplication::MessageReceived(BMessage* message)
-{
-	BLooper::MessageReceived(message);
-}
-
 int32
 BApplication::CountWindows() const
 {

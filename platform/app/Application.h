@@ -18,7 +18,6 @@ public:
 	// Asks every window to quit, each once through its own QuitRequested; a window that
 	// refuses is closed all the same. The loop ends once every window has gone.
 	bool QuitRequested() override;
-	void MessageReceived(BMessage* message) override;
 
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;

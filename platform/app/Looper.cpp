@@ -322,9 +322,3 @@ BLooper::DispatchMessage(BMessage* message, BHandler* handler)
 	if (handler != nullptr)
 		handler->MessageReceived(message);
 }
-
-void
-BLooper::MessageReceived(BMessage* message)
-{
-	BHandler::MessageReceived(message);
-}

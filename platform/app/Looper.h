@@ -41,7 +41,6 @@ public:
 	status_t PostMessage(BMessage* message);
 
 	virtual void DispatchMessage(BMessage* message, BHandler* handler);
-	void MessageReceived(BMessage* message) override;
 
 	thread_id Thread() const;
 	// The message being dispatched, or null.

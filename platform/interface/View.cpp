@@ -75,12 +75,6 @@ BView::FrameResized(float /*newWidth*/, float /*newHeight*/)
 }
 
 void
-BView::MessageReceived(BMessage* message)
-{
-	BHandler::MessageReceived(message);
-}
-
-void
 BView::_Attach(BWindow* window)
 {
 	fWindow = window;

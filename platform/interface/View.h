@@ -57,7 +57,6 @@ public:
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 	virtual void FrameResized(float newWidth, float newHeight);
 	virtual void MakeFocus(bool focus = true);
-	void MessageReceived(BMessage* message) override;
 
 	// The tree.
 	void AddChild(BView* child);

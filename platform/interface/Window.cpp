@@ -64,27 +64,9 @@ BWindow::Show()
 }
 
 void
-BWindow::Quit()
-{
-	BLooper::Quit();
-}
-
-void
 BWindow::_WillQuit()
 {
 	platform::backend().window_hidden(fImpl.get());
-}
-
-bool
-BWindow::QuitRequested()
-{
-	return true;
-}
-
-void
-BWindow::MessageReceived(BMessage* message)
-{
-	BLooper::MessageReceived(message);
 }
 
 void

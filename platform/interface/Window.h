@@ -37,9 +37,6 @@ public:
 
 	// Shows the window and starts its thread (on the first call).
 	virtual void Show();
-	void Quit() override;
-	bool QuitRequested() override;
-	void MessageReceived(BMessage* message) override;
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 
 	void AddChild(BView* child);
