@@ -72,6 +72,9 @@ MineWindow::MineWindow(BRect frame)
 	fBarDifference = viewFrame.top - kLayoutBarHeight;
 	fMineView = new MineView(viewFrame, "Main View");
 	AddChild(fMineView);
+	// A board larger than the screen scrolls beneath the menu bar and the counters' panel,
+	// which stay at the top with the board's upper frame.
+	SetPinnedHeight(viewFrame.top + kBoardTop);
 }
 
 MineWindow::~MineWindow() {}

@@ -365,6 +365,72 @@ TEST_F(MainWindow, TheWindowOfTheLargestBoardHasTheSizeOfTheFormula)
 	EXPECT_LE(test::surface_height(fWindow), 1080);
 }
 
+// A board larger than the screen scrolls beneath the menu bar and the counters' panel, which
+// show their left end, middle and right end: both counters and the face from the start; at
+// the far corner the top band is the start's, pixel for pixel, the corner's cells show
+// below it, and a new board after the scrolling starts at its top-left.
+TEST_F(MainWindow, ABoardLargerThanTheScreenScrollsBeneathTheBarAndThePanel)
+{
+	test::set_screen_size(640, 480);
+	BMessage apply(MSG_CUSTOM_APPLY);
+	apply.AddInt32("Width", 999);
+	apply.AddInt32("Height", 999);
+	apply.AddInt32("Mines", 1);
+	fWindow->PostMessage(&apply);
+	test::settle();
+	int band = int(fWindow->View()->Frame().top) + kBoardTop;
+	fwtest::Image start = fwtest::CaptureSurface(fWindow, 0, 0, 640, band);
+	MineView* view = fWindow->View();
+	EXPECT_EQ(fwtest::CounterText(fWindow, view->MineCounter()), "001");
+	EXPECT_EQ(fwtest::CounterText(fWindow, view->TimeCounter()), "000");
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, fwtest::FaceLeft(int(view->Bounds().right)),
+									  int(view->Frame().top) + 15, fwtest::FacePicture(0, true),
+									  "face"));
+
+	// End, then Shift+End.
+	test::scroll_to(fWindow, test::kKeepAxis, 1000000);
+	test::scroll_to(fWindow, 1000000, test::kKeepAxis);
+	test::settle();
+	BRect frame = fWindow->Frame();
+	EXPECT_EQ(test::viewport_x(fWindow), int(frame.Width()) + 1 - 640);
+	EXPECT_EQ(test::viewport_y(fWindow), int(frame.Height()) + 1 - 480);
+	EXPECT_TRUE(fwtest::MatchesSurface(fWindow, 0, 0, start, "band"));
+	// A press lands on what is drawn where it is made: every surface pixel shows the window
+	// point it maps to.
+	int wrong = 0;
+	for (int sy = 0; sy < 480; sy += 5) {
+		for (int sx = 0; sx < 640; sx += 5) {
+			BPoint at = test::window_point(fWindow, sx, sy);
+			wrong += fwtest::Rgb(test::surface_pixel(fWindow, sx, sy)) !=
+					 fwtest::Rgb(test::pixel(fWindow, int(at.x), int(at.y)));
+		}
+	}
+	EXPECT_EQ(wrong, 0) << "surface pixels that show another point than they map to";
+	// The last cell shows at the bottom right, and the first whole row below the band is
+	// the one that far below the viewport's origin.
+	int cellsTop = int(fWindow->View()->Frame().top) + kBoardTop;
+	int column = kBoardLeft + 16 * 998;
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, column, cellsTop + 16 * 998, fwtest::CellImage('#'),
+									  "last cell"));
+	int firstShown = band + test::viewport_y(fWindow);
+	int row = (firstShown - cellsTop + 15) / 16;
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, column, cellsTop + 16 * row, fwtest::CellImage('#'),
+									  "first row below the band"));
+	EXPECT_EQ(test::pixel(fWindow, column, firstShown - 1).alpha, 0)
+		<< "the row above it is under the band, not shown";
+
+	BMessage smaller(MSG_CUSTOM_APPLY);
+	smaller.AddInt32("Width", 200);
+	smaller.AddInt32("Height", 200);
+	smaller.AddInt32("Mines", 1);
+	fWindow->PostMessage(&smaller);
+	test::settle();
+	EXPECT_EQ(test::viewport_x(fWindow), 0);
+	EXPECT_EQ(test::viewport_y(fWindow), 0);
+	EXPECT_TRUE(fwtest::MatchesSurface(fWindow, 0, 0, start, "band of the new board"));
+	test::set_screen_size(1920, 1080);
+}
+
 TEST_F(MainWindow, AnApplyWithoutItsNumbersStartsNothing)
 {
 	BMessage broken(MSG_CUSTOM_APPLY);

@@ -74,6 +74,13 @@ public:
 	virtual int content_height() const = 0;
 	virtual int viewport_x() const = 0;
 	virtual int viewport_y() const = 0;
+	// The window point that the surface's pixel (sx, sy) shows: by default the viewport's
+	// origin plus the pixel; a window with a pinned top band maps that band on its own.
+	virtual void surface_to_window(int sx, int sy, int* x, int* y) const
+	{
+		*x = sx + viewport_x();
+		*y = sy + viewport_y();
+	}
 	virtual std::string title() const = 0;
 	virtual int frame_left() const = 0;
 	virtual int frame_top() const = 0;

@@ -12,8 +12,8 @@ constexpr render::pixel kUndrawn = render::rgb(240, 240, 240);
 
 } // namespace
 
-Popup::Popup(WindowImpl* owner, BView* view, render::IRect rect)
-	: fOwner(owner), fView(view), fRect(rect)
+Popup::Popup(WindowImpl* owner, BView* view, render::IRect rect, int anchorX, int anchorY)
+	: fOwner(owner), fView(view), fRect(rect), fAnchorX(anchorX), fAnchorY(anchorY)
 {
 	std::lock_guard<std::mutex> lock(fMutex);
 	fBuffer.resize(std::max(1, rect.width()), std::max(1, rect.height()), kUndrawn);
@@ -43,13 +43,17 @@ Popup::deliver_key_down(const char* bytes, uint32_t modifiers, int32_t rawKey)
 int
 Popup::frame_left() const
 {
-	return fRect.left - fOwner->viewport_x();
+	int dx, dy;
+	fOwner->surface_offset_at(fAnchorX, fAnchorY, &dx, &dy);
+	return fRect.left + dx;
 }
 
 int
 Popup::frame_top() const
 {
-	return fRect.top - fOwner->viewport_y();
+	int dx, dy;
+	fOwner->surface_offset_at(fAnchorX, fAnchorY, &dx, &dy);
+	return fRect.top + dy;
 }
 
 uint32_t

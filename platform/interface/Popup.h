@@ -19,7 +19,9 @@ class WindowImpl;
 class Popup final : public DrawLayer {
 public:
 	// `rect`: where the view lies, in the window's coordinates; fixed while it is open.
-	Popup(WindowImpl* owner, BView* view, render::IRect rect);
+	// (anchorX, anchorY): the window point it was opened at, which says whether it stays
+	// with the window's pinned band or scrolls with the rest.
+	Popup(WindowImpl* owner, BView* view, render::IRect rect, int anchorX, int anchorY);
 	~Popup() override;
 
 	BView* view() const { return fView; }
@@ -65,6 +67,8 @@ private:
 	WindowImpl* fOwner;
 	BView* fView;
 	const render::IRect fRect;
+	const int fAnchorX;
+	const int fAnchorY;
 	std::mutex fMutex; // guards the buffer
 	DrawBuffer fBuffer;
 };

@@ -14,35 +14,43 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 	canvas.generation = impl->geometry;
 	canvas.impl = impl;
 	canvas.layer = impl->layer_of(view);
-	canvas.clips.clear();
-	canvas.bounds = {};
-	render::IRect visible = view_window_rect(view, &canvas.ox, &canvas.oy);
-	render::IRect area = canvas.layer->area();
-	visible = visible.intersect(area);
-	if (impl->inUpdate)
-		visible = visible.intersect(impl->drawClip);
-	if (visible.empty())
-		return nullptr;
-	subtract_occluders(view, visible, &canvas.clips);
-	// Children draw themselves: their parent never paints over them.
-	for (int32 i = 0; i < view->CountChildren() && !canvas.clips.empty(); i++) {
-		BView* child = view->ChildAt(i);
-		if (popped(child))
+	canvas.count = 0;
+	int ox, oy;
+	render::IRect rect = view_window_rect(view, &ox, &oy);
+	DrawLayer::Pane shown[DrawLayer::kMaxPanes];
+	int panes = canvas.layer->panes(shown);
+	for (int p = 0; p < panes; p++) {
+		render::IRect visible = rect.intersect(shown[p].window);
+		if (impl->inUpdate)
+			visible = visible.intersect(impl->drawClip);
+		if (visible.empty())
 			continue;
-		int cx, cy;
-		render::IRect cover = view_window_rect(child, &cx, &cy);
-		std::vector<render::IRect> next;
-		for (const render::IRect& piece : canvas.clips)
-			subtract_piece(piece, cover, &next);
-		canvas.clips.swap(next);
+		CanvasPane& pane = canvas.panes[canvas.count];
+		pane.clips.clear();
+		pane.bounds = {};
+		subtract_occluders(view, visible, &pane.clips);
+		// Children draw themselves: their parent never paints over them.
+		for (int32 i = 0; i < view->CountChildren() && !pane.clips.empty(); i++) {
+			BView* child = view->ChildAt(i);
+			if (popped(child))
+				continue;
+			int cx, cy;
+			render::IRect cover = view_window_rect(child, &cx, &cy);
+			std::vector<render::IRect> next;
+			for (const render::IRect& piece : pane.clips)
+				subtract_piece(piece, cover, &next);
+			pane.clips.swap(next);
+		}
+		if (pane.clips.empty())
+			continue;
+		for (render::IRect& clip : pane.clips) {
+			clip = clip.offset(shown[p].dx, shown[p].dy);
+			pane.bounds = pane.bounds.unite(clip);
+		}
+		pane.ox = ox + shown[p].dx;
+		pane.oy = oy + shown[p].dy;
+		canvas.count++;
 	}
-	int vx = area.left, vy = area.top;
-	for (render::IRect& clip : canvas.clips) {
-		clip = clip.offset(-vx, -vy);
-		canvas.bounds = canvas.bounds.unite(clip);
-	}
-	canvas.ox -= vx;
-	canvas.oy -= vy;
 	return canvas ? &canvas : nullptr;
 }
 

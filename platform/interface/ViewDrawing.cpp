@@ -18,6 +18,7 @@ namespace render = platform::render;
 namespace {
 
 using Canvas = platform::CanvasCache;
+using Pane = platform::CanvasPane;
 
 render::pixel
 pixel_of(rgb_color c)
@@ -42,16 +43,16 @@ palette()
 // the bounding box of what it may change, in surface coordinates.
 template <typename Draw>
 void
-paint(const Canvas& canvas, render::IRect touched, Draw draw)
+paint(const Canvas& canvas, const Pane& pane, render::IRect touched, Draw draw)
 {
-	// A call that is clipped away costs this one test.
-	if (touched.intersect(canvas.bounds).empty())
+	// A call that is clipped away costs this one test (per pane).
+	if (touched.intersect(pane.bounds).empty())
 		return;
 	bool tell;
 	{
 		std::lock_guard<std::mutex> lock(canvas.layer->surface_mutex());
 		render::IRect changed;
-		for (const render::IRect& clip : canvas.clips) {
+		for (const render::IRect& clip : pane.clips) {
 			render::IRect part = touched.intersect(clip);
 			if (part.empty())
 				continue;
@@ -101,13 +102,14 @@ BView::_Line(BPoint a, BPoint b, rgb_color color)
 	const Canvas* found = Canvas::of(this);
 	if (found == nullptr)
 		return;
-	const Canvas& canvas = *found;
-	int x0 = to_pixel(a.x) + canvas.ox, y0 = to_pixel(a.y) + canvas.oy;
-	int x1 = to_pixel(b.x) + canvas.ox, y1 = to_pixel(b.y) + canvas.oy;
 	render::pixel c = pixel_of(color);
-	paint(canvas, line_box(x0, y0, x1, y1), [&](render::Surface& s, render::IRect clip) {
-		render::stroke_line(s, x0, y0, x1, y1, c, clip);
-	});
+	for (const Pane& pane : *found) {
+		int x0 = to_pixel(a.x) + pane.ox, y0 = to_pixel(a.y) + pane.oy;
+		int x1 = to_pixel(b.x) + pane.ox, y1 = to_pixel(b.y) + pane.oy;
+		paint(*found, pane, line_box(x0, y0, x1, y1), [&](render::Surface& s, render::IRect clip) {
+			render::stroke_line(s, x0, y0, x1, y1, c, clip);
+		});
+	}
 }
 
 void
@@ -139,15 +141,16 @@ BView::_Rect(BRect rect, bool fill)
 	const Canvas* found = Canvas::of(this);
 	if (found == nullptr)
 		return;
-	const Canvas& canvas = *found;
-	render::IRect r = to_irect(rect).offset(canvas.ox, canvas.oy);
 	render::pixel c = pixel_of(fHighColor);
-	paint(canvas, r, [&](render::Surface& s, render::IRect clip) {
-		if (fill)
-			render::fill_rect(s, r, c, clip);
-		else
-			render::stroke_rect(s, r, c, clip);
-	});
+	for (const Pane& pane : *found) {
+		render::IRect r = to_irect(rect).offset(pane.ox, pane.oy);
+		paint(*found, pane, r, [&](render::Surface& s, render::IRect clip) {
+			if (fill)
+				render::fill_rect(s, r, c, clip);
+			else
+				render::stroke_rect(s, r, c, clip);
+		});
+	}
 }
 
 void
@@ -181,23 +184,23 @@ BView::EndLineArray()
 	const Canvas* found = Canvas::of(this);
 	if (found == nullptr || lines.empty())
 		return;
-	const Canvas& canvas = *found;
-	render::IRect box;
-	for (PendingLine& line : lines) {
-		line.start.Set(float(to_pixel(line.start.x) + canvas.ox),
-					   float(to_pixel(line.start.y) + canvas.oy));
-		line.end.Set(float(to_pixel(line.end.x) + canvas.ox),
-					 float(to_pixel(line.end.y) + canvas.oy));
-		box = box.unite(
-			line_box(int(line.start.x), int(line.start.y), int(line.end.x), int(line.end.y)));
-	}
-	// One batch: the surface mutex is taken once for all the lines.
-	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
+	for (const Pane& pane : *found) {
+		render::IRect box;
 		for (const PendingLine& line : lines) {
-			render::stroke_line(s, int(line.start.x), int(line.start.y), int(line.end.x),
-								int(line.end.y), pixel_of(line.color), clip);
+			box = box.unite(line_box(to_pixel(line.start.x), to_pixel(line.start.y),
+									 to_pixel(line.end.x), to_pixel(line.end.y)));
 		}
-	});
+		// One batch: the surface mutex is taken once for all the lines.
+		paint(*found, pane, box.offset(pane.ox, pane.oy),
+			  [&](render::Surface& s, render::IRect clip) {
+				  for (const PendingLine& line : lines) {
+					  render::stroke_line(
+						  s, to_pixel(line.start.x) + pane.ox, to_pixel(line.start.y) + pane.oy,
+						  to_pixel(line.end.x) + pane.ox, to_pixel(line.end.y) + pane.oy,
+						  pixel_of(line.color), clip);
+				  }
+			  });
+	}
 }
 
 void
@@ -214,21 +217,20 @@ BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 	const Canvas* found = Canvas::of(this);
 	if (found == nullptr)
 		return;
-	const Canvas& canvas = *found;
 	int w = bitmap->_Width(), h = bitmap->_Height();
-	int x = to_pixel(where.x) + canvas.ox, y = to_pixel(where.y) + canvas.oy;
-	render::IRect box{x, y, x + w - 1, y + h - 1};
-	if (box.intersect(canvas.bounds).empty())
-		return;
-	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
-		if (bitmap->ColorSpace() == B_CMAP8) {
-			render::blit_indexed(s, static_cast<const uint8_t*>(bitmap->Bits()),
-								 bitmap->BytesPerRow(), w, h, x, y, palette(), clip);
-		} else {
-			render::blit_rgb(s, static_cast<const render::pixel*>(bitmap->Bits()),
-							 bitmap->BytesPerRow() / 4, w, h, x, y, clip);
-		}
-	});
+	for (const Pane& pane : *found) {
+		int x = to_pixel(where.x) + pane.ox, y = to_pixel(where.y) + pane.oy;
+		render::IRect box{x, y, x + w - 1, y + h - 1};
+		paint(*found, pane, box, [&](render::Surface& s, render::IRect clip) {
+			if (bitmap->ColorSpace() == B_CMAP8) {
+				render::blit_indexed(s, static_cast<const uint8_t*>(bitmap->Bits()),
+									 bitmap->BytesPerRow(), w, h, x, y, palette(), clip);
+			} else {
+				render::blit_rgb(s, static_cast<const render::pixel*>(bitmap->Bits()),
+								 bitmap->BytesPerRow() / 4, w, h, x, y, clip);
+			}
+		});
+	}
 }
 
 void
@@ -244,16 +246,17 @@ BView::DrawString(const char* string, BPoint where)
 	const Canvas* found = Canvas::of(this);
 	if (found == nullptr)
 		return;
-	const Canvas& canvas = *found;
-	int x = to_pixel(where.x) + canvas.ox, y = to_pixel(where.y) + canvas.oy;
 	platform::Backend& backend = platform::backend();
 	const platform::TextStyle style{fFont.Size(), fFont.IsBold()};
 	platform::TextHeight height = backend.text_height(style);
 	int width = int(std::ceil(backend.text_width(style, string))) + 2;
-	render::IRect box{x - 1, y - int(std::ceil(height.ascent)) - 2, x + width,
-					  y + int(std::ceil(height.descent)) + 2};
 	render::pixel c = pixel_of(fHighColor);
-	paint(canvas, box, [&](render::Surface& s, render::IRect clip) {
-		backend.draw_text(s, style, string, x, y, c, clip);
-	});
+	for (const Pane& pane : *found) {
+		int x = to_pixel(where.x) + pane.ox, y = to_pixel(where.y) + pane.oy;
+		render::IRect box{x - 1, y - int(std::ceil(height.ascent)) - 2, x + width,
+						  y + int(std::ceil(height.descent)) + 2};
+		paint(*found, pane, box, [&](render::Surface& s, render::IRect clip) {
+			backend.draw_text(s, style, string, x, y, c, clip);
+		});
+	}
 }

@@ -1,4 +1,5 @@
 // BWindow: a looper with a view tree, shown by the display backend.
+#include "ViewGeometry.h"
 #include "WindowImpl.h"
 
 #include "../backend/Backend.h"
@@ -55,7 +56,7 @@ BWindow::Show()
 			Run();
 			return;
 		}
-		fImpl->invalidate(fImpl->viewport());
+		fImpl->invalidate_shown();
 		platform::backend().window_shown(fImpl.get());
 		Run();
 		return;
@@ -140,6 +141,13 @@ BWindow::ResizeTo(float width, float height)
 	// The program's size now holds, whatever size the window system gave before.
 	fImpl->set_given_size(0, 0);
 	fImpl->set_frame(frame);
+	platform::backend().window_changed(fImpl.get());
+}
+
+void
+BWindow::SetPinnedHeight(float height)
+{
+	fImpl->set_pinned_height(platform::to_pixel(height));
 	platform::backend().window_changed(fImpl.get());
 }
 

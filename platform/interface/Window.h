@@ -51,6 +51,10 @@ public:
 	void ResizeTo(float width, float height);
 	void MoveTo(float x, float y);
 	void MoveTo(BPoint where) { MoveTo(where.x, where.y); }
+	// Not in the Be API: where the window is larger than the screen and shown through a
+	// viewport, its rows above `height` (a menu bar, a panel) stay in place at the top
+	// while the rest scrolls beneath them.
+	void SetPinnedHeight(float height);
 
 	const char* Title() const;
 	void SetTitle(const char* title);

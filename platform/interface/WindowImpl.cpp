@@ -50,8 +50,14 @@ WindowImpl::set_frame(BRect frame)
 	fFrameTop = to_pixel(frame.top);
 	fContentW = std::max(1, int(std::lround(frame.Width())) + 1);
 	fContentH = std::max(1, int(std::lround(frame.Height())) + 1);
-	if (fTopView != nullptr && (old.Width() != frame.Width() || old.Height() != frame.Height()))
-		fTopView->ResizeTo(frame.Width(), frame.Height());
+	if (old.Width() != frame.Width() || old.Height() != frame.Height()) {
+		// A window of a new size (a new board) is shown from its top-left, wherever the
+		// old one was scrolled to.
+		fViewX = 0;
+		fViewY = 0;
+		if (fTopView != nullptr)
+			fTopView->ResizeTo(frame.Width(), frame.Height());
+	}
 	update_viewport();
 }
 

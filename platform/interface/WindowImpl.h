@@ -94,6 +94,20 @@ public:
 	// the program resizes the window. Then fit_screen().
 	void set_given_size(int width, int height);
 	render::IRect viewport() const; // in window coordinates
+	// The window's rows above `height` stay in place while the rest scrolls (a menu bar
+	// and a panel above the content); 0: the whole window scrolls.
+	void set_pinned_height(int height);
+	// The parts of the window the surface shows: the scrolled rest below the pinned band,
+	// and the band itself, the viewport's width of it: all of it where it fits, else its
+	// left end, its middle and its right end side by side (where a panel keeps its
+	// controls: the menus' titles, a counter, a button in the middle, a counter).
+	int panes(Pane* out) const override;
+	void surface_to_window(int sx, int sy, int* x, int* y) const override;
+	// Asks for a drawing of everything the surface shows.
+	void invalidate_shown();
+	// Where a window point lands on the surface: surface = window + (dx, dy); a point that
+	// is not shown maps as the scrolled part does.
+	void surface_offset_at(int x, int y, int* dx, int* dy) const;
 	// The viewport's size: the content, at most the usable screen and the size given.
 	int viewport_width() const;
 	int viewport_height() const;
@@ -202,6 +216,13 @@ private:
 	std::atomic<int> fFrameLeft{0};
 	std::atomic<int> fFrameTop{0};
 	std::atomic<unsigned> fProgramMoves{0};
+	// The rows asked to stay in place (window's lock), and those that do: none when the
+	// viewport is not taller than them. Set under the surface mutex.
+	int fPinned = 0;
+	std::atomic<int> fBand{0};
+	// The surface's size, for the backend's pointer mapping (which takes no lock).
+	std::atomic<int> fShownW{1};
+	std::atomic<int> fShownH{1};
 	// The size the window system gave the window, 0 when it gave none; window's lock.
 	int fGivenW = 0;
 	int fGivenH = 0;

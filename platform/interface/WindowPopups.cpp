@@ -23,7 +23,9 @@ WindowImpl::open_popup(BView* view, BRect keepClear)
 	// Onto the screen: first its right and bottom edges, then, for a popup larger than the
 	// screen, its left and top ones. One that does not fit below what it must keep clear
 	// (a menu's title) goes above it where it fits there.
-	render::IRect onSurface = rect.offset(-fViewX.load(), -fViewY.load());
+	int sdx, sdy;
+	surface_offset_at(left, top, &sdx, &sdy);
+	render::IRect onSurface = rect.offset(sdx, sdy);
 	int dx = 0, dy = 0;
 	if (onSurface.right > screen.right)
 		dx = screen.right - onSurface.right;
@@ -31,7 +33,7 @@ WindowImpl::open_popup(BView* view, BRect keepClear)
 		dx = screen.left - onSurface.left;
 	if (onSurface.bottom > screen.bottom) {
 		dy = screen.bottom - onSurface.bottom;
-		int clearTop = to_pixel(keepClear.top) - fViewY.load();
+		int clearTop = to_pixel(keepClear.top) + sdy;
 		if (keepClear.IsValid() && onSurface.top >= clearTop &&
 			clearTop - onSurface.height() >= screen.top)
 			dy = clearTop - onSurface.height() - onSurface.top;
@@ -40,7 +42,7 @@ WindowImpl::open_popup(BView* view, BRect keepClear)
 		dy = screen.top - onSurface.top;
 	view->MoveTo(BPoint(float(left + dx), float(top + dy)));
 	rect = rect.offset(dx, dy);
-	fPopups.push_back(std::make_unique<Popup>(this, view, rect));
+	fPopups.push_back(std::make_unique<Popup>(this, view, rect, left, top));
 	geometry_changed();
 	invalidate(rect);
 	return true;

@@ -48,13 +48,24 @@ WindowImpl::run_updates()
 	rgb_color back = fTopView->ViewColor();
 	if (back != B_TRANSPARENT_32_BIT)
 		fViewColor = render::rgb(back.red, back.green, back.blue);
-	render::IRect region = invalid.intersect(viewport());
-	if (!region.empty()) {
+	Pane shown[kMaxPanes];
+	int count = panes(shown);
+	render::IRect regions[kMaxPanes];
+	bool any = false;
+	for (int i = 0; i < count; i++) {
+		regions[i] = invalid.intersect(shown[i].window);
+		any = any || !regions[i].empty();
+	}
+	if (any) {
 		{
 			std::lock_guard<std::mutex> lock(fSurfaceMutex);
 			fBuffer.begin_pass();
 		}
-		_Draw(fTopView, region);
+		// A pass per pane: a view's Draw is asked only for what one part of the window shows.
+		for (int i = 0; i < count; i++) {
+			if (!regions[i].empty())
+				_Draw(fTopView, regions[i]);
+		}
 		bool tell;
 		{
 			std::lock_guard<std::mutex> lock(fSurfaceMutex);

@@ -221,11 +221,35 @@ pixel(BWindow* window, int x, int y)
 	WindowImpl* impl = WindowImpl::of(window);
 	std::lock_guard<std::mutex> lock(impl->surface_mutex());
 	render::Surface s = impl->surface();
-	int sx = x - impl->viewport_x(), sy = y - impl->viewport_y();
-	if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height)
+	platform::DrawLayer::Pane shown[platform::DrawLayer::kMaxPanes];
+	int count = impl->panes(shown);
+	for (int i = 0; i < count; i++) {
+		if (!shown[i].window.contains(x, y))
+			continue;
+		render::pixel p = s.at(x + shown[i].dx, y + shown[i].dy);
+		return make_color(uint8(p >> 16), uint8(p >> 8), uint8(p));
+	}
+	return make_color(0, 0, 0, 0);
+}
+
+rgb_color
+surface_pixel(BWindow* window, int x, int y)
+{
+	WindowImpl* impl = WindowImpl::of(window);
+	std::lock_guard<std::mutex> lock(impl->surface_mutex());
+	render::Surface s = impl->surface();
+	if (x < 0 || y < 0 || x >= s.width || y >= s.height)
 		return make_color(0, 0, 0, 0);
-	render::pixel p = s.at(sx, sy);
+	render::pixel p = s.at(x, y);
 	return make_color(uint8(p >> 16), uint8(p >> 8), uint8(p));
+}
+
+BPoint
+window_point(BWindow* window, int x, int y)
+{
+	int wx, wy;
+	WindowImpl::of(window)->surface_to_window(x, y, &wx, &wy);
+	return BPoint(float(wx), float(wy));
 }
 
 int

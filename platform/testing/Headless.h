@@ -72,6 +72,11 @@ std::vector<BRect> popups(BWindow* window);
 // Read-back, in window coordinates; the point must lie in the viewport or in a popup,
 // which shows above the window.
 rgb_color pixel(BWindow* window, int x, int y);
+// What the window's surface shows at (x, y), as the screen does; transparent outside it.
+rgb_color surface_pixel(BWindow* window, int x, int y);
+// The window point that the surface's pixel (x, y) shows: where a backend delivers a press
+// on it.
+BPoint window_point(BWindow* window, int x, int y);
 int surface_width(BWindow* window);
 int surface_height(BWindow* window);
 int viewport_x(BWindow* window);

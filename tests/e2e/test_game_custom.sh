@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The largest custom board on the real binary under Xvfb: 999 x 999 with one mine entered
 # in the dialog (Ctrl+4, a click in each field, Ctrl+A, typing, "Okay"), shown through a
-# screen-sized viewport that the scrolling keys move to its far corner and back; one click
+# screen-sized viewport that the scrolling keys move to its far corner and back, beneath the
+# menu bar and the counters' panel, which stay as they were at the top (both counters and the
+# face shown); a right click at the far corner flags the cell under the pointer; one click
 # floods the board and wins (the face puts on its glasses, the mine gets its flag), and Ctrl+Q
 # ends the program with status 0.
 source "$(dirname "$0")/lib.sh"
@@ -25,6 +27,14 @@ wider_than()
 {
 	game_geometry
 	((GAME_W > $1))
+}
+
+# last_cell_is IMAGE: the last cell at the far corner looks like IMAGE.
+last_cell_is()
+{
+	e2e_shot "$GAME_WINDOW" "$E2E_OUT/last.png" &&
+		convert "$E2E_OUT/last.png" -crop "$LAST_CELL" +repage "$E2E_OUT/last-cell.png" &&
+		e2e_same_pixels "$1" "$E2E_OUT/last-cell.png"
 }
 
 game_start custom
@@ -60,6 +70,20 @@ LAST_X=$((R - 27 - VX))
 LAST_Y=$((GAME_TOP + B - 27 - VY))
 e2e_check_pixels "$E2E_OUT/corner.png" "$LAST_X $LAST_Y #FFFFFF" \
 	"$((R - 9 - VX)) $((GAME_TOP + B - 9 - VY)) #FFFFFF"
+# The top band (menu bar, panel, the board frame's top) is the start's, pixel for pixel.
+BAND="${GAME_W}x$((GAME_TOP + 55))+0+0"
+convert "$E2E_OUT/board.png" -crop "$BAND" +repage "$E2E_OUT/band-start.png"
+convert "$E2E_OUT/corner.png" -crop "$BAND" +repage "$E2E_OUT/band-corner.png"
+e2e_same_image "$E2E_OUT/band-start.png" "$E2E_OUT/band-corner.png" "$E2E_OUT/band-diff.png"
+# A right click on the last cell flags it, a second one takes the flag off.
+LAST_CELL="16x16+$LAST_X+$LAST_Y"
+convert "$E2E_OUT/corner.png" -crop "$LAST_CELL" +repage "$E2E_OUT/last-covered.png"
+xdotool mousemove --window "$GAME_WINDOW" $((LAST_X + 8)) $((LAST_Y + 8)) click 3
+e2e_wait_until --every 0.1 5 e2e_not last_cell_is "$E2E_OUT/last-covered.png" ||
+	e2e_fail "a right click on the last cell at the far corner did not flag it"
+xdotool click 3
+e2e_wait_until --every 0.1 5 last_cell_is "$E2E_OUT/last-covered.png" ||
+	e2e_fail "a second right click left the last cell flagged"
 game_key Home shift+Home
 e2e_wait_pixel "$GAME_WINDOW" 0 "$GAME_TOP" "#FFFFFF"
 e2e_log "scrolled to the far corner and back"
@@ -85,15 +109,11 @@ game_key End shift+End
 e2e_wait_pixel "$GAME_WINDOW" "$LAST_X" "$LAST_Y" "#909090"
 
 # The face, in the middle of the panel, wears the winning glasses: its pixel (3, 6) is black.
-# Shift+Page Down moves the viewport right by its width less one cell.
+# The band shows the panel's left end, middle and right end in thirds of the viewport.
 FACE=$((R / 2 - 12 + 4))
-game_key Home shift+Home
-VIEW_X=0
-while ((FACE + 16 >= VIEW_X + GAME_W)); do
-	VIEW_X=$((VIEW_X + GAME_W - 16))
-	game_key shift+Page_Down
-done
-e2e_wait_pixel "$GAME_WINDOW" $((FACE + 3 - VIEW_X)) $((GAME_TOP + 19 + 6)) "#000000"
+THIRD=$((GAME_W / 3))
+FACE_X=$((FACE - ((R + 1) / 2 - THIRD / 2) + THIRD))
+e2e_wait_pixel "$GAME_WINDOW" $((FACE_X + 3)) $((GAME_TOP + 19 + 6)) "#000000"
 e2e_log "one click flooded the board and won it"
 
 game_key ctrl+q

@@ -202,14 +202,15 @@ e2e_running "$GAME_PID" || e2e_fail "the game ended when the screen shrank"
 frame_on_screen "$GAME_WINDOW" "999 x 999 on a 1024 x 600 screen"
 sleep 0.5
 game_shot "$GAME_WINDOW" "$E2E_OUT/small-screen.png"
-# The viewport's origin in window coordinates, the first whole cell in it, and the board
-# view's origin in the screenshot moved on to that cell.
+# The viewport's origin in window coordinates, the first whole cell in it below the pinned
+# band (the menu bar and the panel, GAME_TOP + 55 rows), and the board view's origin in the
+# screenshot moved on to that cell.
 R=$((16 * 999 + 23))
 B=$((16 * 999 + 66))
 VX=$((R + 1 - BIG_W))
 VY=$((GAME_TOP + B + 1 - BIG_H))
 C0=$(((VX - 12 + 15) / 16))
-R0=$(((VY - GAME_TOP - 55 + 15) / 16))
+R0=$(((VY + 15) / 16))
 LEFT=$((16 * C0 - VX))
 TOP=$((GAME_TOP - VY + 16 * R0))
 COLS=$(((W - LEFT - 12) / 16))
@@ -256,13 +257,21 @@ game_shot "$GAME_WINDOW" "$E2E_OUT/larger.png"
 convert "$E2E_OUT/larger.png" -crop 152x215+0+0 +repage "$E2E_OUT/larger-content.png"
 e2e_same_image "$E2E_OUT/beginner.png" "$E2E_OUT/larger-content.png" "$E2E_OUT/larger-diff.png"
 e2e_check_pixels "$E2E_OUT/larger.png" "152 0 #D8D8D8" "299 399 #D8D8D8" "0 215 #D8D8D8"
-# Made smaller than its content: the part that fits, as it was.
+# Made smaller than its content: the part that fits, as it was, beneath the pinned band
+# (menu bar and panel), which shows its left end, middle and right end in thirds.
 xdotool windowsize "$GAME_WINDOW" 100 120
 wait_size "$GAME_WINDOW" 100 120
 sleep 0.5
 game_shot "$GAME_WINDOW" "$E2E_OUT/smaller.png"
-convert "$E2E_OUT/beginner.png" -crop 100x120+0+0 +repage "$E2E_OUT/beginner-part.png"
-e2e_same_image "$E2E_OUT/beginner-part.png" "$E2E_OUT/smaller.png" "$E2E_OUT/smaller-diff.png"
+BAND_H=$((GAME_TOP + 55))
+for part in "0 0 100 $BAND_H 120" "0 0 33 0 $BAND_H" "60 33 33 0 $BAND_H" "118 66 34 0 $BAND_H"; do
+	read -r from to width top bottom <<<"$part"
+	convert "$E2E_OUT/beginner.png" -crop "${width}x$((bottom - top))+$from+$top" +repage \
+		"$E2E_OUT/beginner-part.png"
+	convert "$E2E_OUT/smaller.png" -crop "${width}x$((bottom - top))+$to+$top" +repage \
+		"$E2E_OUT/smaller-part.png"
+	e2e_same_image "$E2E_OUT/beginner-part.png" "$E2E_OUT/smaller-part.png" "$E2E_OUT/smaller-diff.png"
+done
 # What does not fit is scrolled to, and the next level change gives the window its size.
 game_key End shift+End
 e2e_wait_pixel "$GAME_WINDOW" 99 119 "#969696"

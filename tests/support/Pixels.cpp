@@ -106,10 +106,24 @@ OutputPath(const std::string& name)
 	return directory + "/" + test + "-" + name;
 }
 
-::testing::AssertionResult
-MatchesWindow(BWindow* window, int left, int top, const Image& expected, const std::string& name)
+Image
+CaptureSurface(BWindow* window, int left, int top, int width, int height)
 {
-	Image actual = Capture(window, left, top, expected.width, expected.height);
+	Image image(width, height);
+	for (int y = 0; y < height; y++) {
+		for (int x = 0; x < width; x++)
+			image.pixels[size_t(y) * width + x] =
+				Rgb(platform::test::surface_pixel(window, left + x, top + y));
+	}
+	return image;
+}
+
+namespace {
+
+::testing::AssertionResult
+Matches(const Image& actual, int left, int top, const Image& expected, const std::string& name,
+		const char* where)
+{
 	Image diff(expected.width, expected.height);
 	int wrong = 0;
 	int firstX = -1;
@@ -139,11 +153,28 @@ MatchesWindow(BWindow* window, int left, int top, const Image& expected, const s
 	WritePng(actual, base + "-actual.png");
 	WritePng(diff, base + "-diff.png");
 	return ::testing::AssertionFailure()
-		   << name << ": pixel (" << firstX << ", " << firstY << ") (window (" << left + firstX
-		   << ", " << top + firstY << ")): expected " << ColorName(expected.At(firstX, firstY))
-		   << ", got " << ColorName(actual.At(firstX, firstY)) << "; " << wrong << " of "
+		   << name << ": pixel (" << firstX << ", " << firstY << ") (" << where << " ("
+		   << left + firstX << ", " << top + firstY << ")): expected "
+		   << ColorName(expected.At(firstX, firstY)) << ", got "
+		   << ColorName(actual.At(firstX, firstY)) << "; " << wrong << " of "
 		   << expected.width * expected.height << " pixels differ; see " << base
 		   << "-{expected,actual,diff}.png";
+}
+
+} // namespace
+
+::testing::AssertionResult
+MatchesWindow(BWindow* window, int left, int top, const Image& expected, const std::string& name)
+{
+	return Matches(Capture(window, left, top, expected.width, expected.height), left, top, expected,
+				   name, "window");
+}
+
+::testing::AssertionResult
+MatchesSurface(BWindow* window, int left, int top, const Image& expected, const std::string& name)
+{
+	return Matches(CaptureSurface(window, left, top, expected.width, expected.height), left, top,
+				   expected, name, "surface");
 }
 
 } // namespace fwtest

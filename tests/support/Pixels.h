@@ -61,6 +61,9 @@ struct Image {
 // The window's pixels (window coordinates; they must lie in the viewport).
 Image Capture(BWindow* window, int left, int top, int width, int height);
 
+// What the window's surface shows, as the screen does (surface coordinates).
+Image CaptureSurface(BWindow* window, int left, int top, int width, int height);
+
 bool WritePng(const Image& image, const std::string& path);
 
 // Where a test's files go: FW_TEST_OUTPUT_DIR/<suite>.<test>-<name>.
@@ -71,5 +74,9 @@ std::string OutputPath(const std::string& name);
 // there, and how many pixels differ; `name`-expected/-actual/-diff.png are written.
 ::testing::AssertionResult MatchesWindow(BWindow* window, int left, int top, const Image& expected,
 										 const std::string& name);
+
+// MatchesWindow for what the surface shows, from its (left, top).
+::testing::AssertionResult MatchesSurface(BWindow* window, int left, int top, const Image& expected,
+										  const std::string& name);
 
 } // namespace fwtest

@@ -76,8 +76,7 @@ void
 SdlBackend::event_in(const SdlWindow& e, WindowPeer& peer, int sx, int sy, int* x, int* y)
 {
 	int scale = fDesktop.scale();
-	*x = unscale(sx * e.density, scale) + peer.viewport_x();
-	*y = unscale(sy * e.density, scale) + peer.viewport_y();
+	peer.surface_to_window(unscale(sx * e.density, scale), unscale(sy * e.density, scale), x, y);
 }
 
 // The pointer's position in the entry's window coordinates, from the server.
@@ -93,8 +92,7 @@ SdlBackend::pointer_in(const SdlWindow& e, WindowPeer& peer, int* x, int* y)
 		py = gy - wy;
 	}
 	int scale = fDesktop.scale();
-	*x = unscale(px, scale) + peer.viewport_x();
-	*y = unscale(py, scale) + peer.viewport_y();
+	peer.surface_to_window(unscale(px, scale), unscale(py, scale), x, y);
 }
 
 // SDL delivers no release at all for a right or middle press dragged out of the window,
