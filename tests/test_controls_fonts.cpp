@@ -5,6 +5,7 @@
 
 #include "../platform/backend/font/Text.h"
 
+#include <AppDefs.h>
 #include <Application.h>
 #include <Font.h>
 #include <Headless.h>
@@ -174,7 +175,7 @@ TEST(ControlsFonts, TheFirstPackagedFolderWithLatinFacesIsTakenElseFontconfigIsA
 	}
 }
 
-TEST(ControlsFontsDeathTest, WithOnlyASymbolFontTheProgramNamesThePackageAndRuns)
+TEST(ControlsFontsDeathTest, WithOnlyASymbolFontTheProgramNamesThePackageInAMessageBoxAndRuns)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	FontFolders at;
@@ -199,12 +200,15 @@ TEST(ControlsFontsDeathTest, WithOnlyASymbolFontTheProgramNamesThePackageAndRuns
 			test::settle();
 			float width = be_bold_font->StringWidth("Okay");
 			bool blank = test::pixel(window, 12, 20) == make_color(255, 255, 255);
-			if (window->Lock())
-				window->Quit();
-			test::settle();
-			exit(width > 0 && blank ? 0 : 1);
+			// The loop tells the player too, in the window system's own message box.
+			be_app->PostMessage(B_QUIT_REQUESTED);
+			app.Run();
+			std::vector<std::string> notices = test::notices();
+			bool told =
+				notices.size() == 1 && notices[0].find("fonts-dejavu-core") != std::string::npos;
+			exit(width > 0 && blank && told ? 0 : 1);
 		},
-		::testing::ExitedWithCode(0), "no font found.*fonts-dejavu-core");
+		::testing::ExitedWithCode(0), "No font found.*fonts-dejavu-core");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <Headless.h>
 #include <OS.h>
 #include <SettingsFile.h>
+#include <UserHome.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <functional>
 #include <grp.h>
 #include <iterator>
+#include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -293,21 +296,68 @@ TEST_F(ScoresFile, AFifoInPlaceOfTheFileDoesNotBlockTheStart)
 	EXPECT_EQ(read_bytes(File()), kDefaults);
 }
 
-TEST_F(ScoresFile, WithoutASettingsDirectoryNothingIsReadOrWritten)
+// The home folder that the password database answers in a test (null: none).
+const char* gPasswordHome = nullptr;
+
+// Without HOME the settings folder comes from the password database, as every program finds
+// it; where that has no absolute home either, nothing is read or written.
+TEST_F(ScoresFile, WithoutHomeTheSettingsFolderComesFromThePasswordDatabase)
 {
 	std::string home = getenv("HOME") != nullptr ? getenv("HOME") : "";
-	unsetenv("XDG_CONFIG_HOME");
-	unsetenv("HOME");
+	std::string user = (fRoot / "user").string();
+	const struct {
+		const char* what;
+		std::optional<std::string> home; // HOME, unset when none
+		const char* database;            // what the password database says
+		std::string file;                // where the table is kept; empty: nowhere
+	} cases[] = {
+		{"HOME unset", std::nullopt, user.c_str(), user + "/.config/FieldWardenScores"},
+		{"HOME relative", "relative/home", user.c_str(), user + "/.config/FieldWardenScores"},
+		{"no entry", std::nullopt, "", ""},
+		{"a relative entry", std::nullopt, "home/relative", ""},
+	};
+	for (const auto& c : cases) {
+		fs::remove_all(user);
+		unsetenv("XDG_CONFIG_HOME");
+		if (c.home)
+			setenv("HOME", c.home->c_str(), 1);
+		else
+			unsetenv("HOME");
+		gPasswordHome = c.database;
+		platform::storage::set_password_home([] { return std::string(gPasswordHome); });
 
-	std::unique_ptr<HighScores> table;
-	std::string loaded = Load(table);
-	std::string saved = Save(table);
+		std::unique_ptr<HighScores> table;
+		std::string loaded = Load(table);
+		std::string saved = Save(table);
+		platform::storage::set_password_home(nullptr);
+		if (!home.empty())
+			setenv("HOME", home.c_str(), 1);
+
+		if (c.file.empty()) {
+			EXPECT_EQ(loaded, "ERROR:  Can't find settings directory\n") << c.what;
+			EXPECT_FALSE(fs::exists(user)) << c.what;
+		} else {
+			EXPECT_EQ(loaded, with_path(kCantOpen, c.file)) << c.what;
+			EXPECT_EQ(read_bytes(c.file), kDefaults) << c.what;
+		}
+		EXPECT_EQ(saved, "") << c.what;
+	}
+	std::vector<std::string> left = entries(fRoot);
+	left.erase(std::remove(left.begin(), left.end(), "user"), left.end());
+	EXPECT_TRUE(left.empty());
+}
+
+// The password database itself: this user's entry, read with getpwuid_r.
+TEST_F(ScoresFile, WithoutHomeTheUsersOwnEntryIsTaken)
+{
+	std::string home = getenv("HOME") != nullptr ? getenv("HOME") : "";
+	unsetenv("HOME");
+	std::string found = platform::storage::home_folder();
 	if (!home.empty())
 		setenv("HOME", home.c_str(), 1);
-
-	EXPECT_EQ(loaded, "ERROR:  Can't find settings directory\n");
-	EXPECT_EQ(saved, "");
-	EXPECT_TRUE(entries(fRoot).empty());
+	struct passwd* entry = getpwuid(getuid());
+	ASSERT_NE(entry, nullptr);
+	EXPECT_EQ(found, entry->pw_dir[0] == '/' ? entry->pw_dir : "");
 }
 
 TEST_F(ScoresFile, ClearReachesTheFileOnlyAtTheEnd)

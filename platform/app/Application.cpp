@@ -81,6 +81,11 @@ BApplication::Run()
 		std::lock_guard<std::mutex> lock(sched::mutex());
 		state->thread = sched::current_thread_locked();
 	}
+	// Without a usable face the windows show no text at all: a player started from a
+	// desktop menu never sees standard error, so the window system tells them too.
+	std::string notice = platform::backend().text_notice();
+	if (!notice.empty())
+		platform::backend().show_notice(notice);
 	for (;;) {
 		for (;;) {
 			std::unique_ptr<BMessage> message;

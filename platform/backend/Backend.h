@@ -140,6 +140,9 @@ public:
 	// onto what is there, clipped to `clip`.
 	virtual void draw_text(render::Surface& surface, const TextStyle& style, const char* utf8,
 						   int x, int y, render::pixel color, render::IRect clip);
+	// Once the faces are looked up (waiting for that): where no text can be drawn (no
+	// usable face), what the player should be told; empty while text can be.
+	virtual std::string text_notice();
 
 	virtual std::string clipboard_text() = 0;
 	virtual void set_clipboard_text(const std::string& text) = 0;
@@ -148,6 +151,11 @@ public:
 	// copied; a null or empty image removes it. From any thread, before or after init():
 	// windows already shown take it at the backend's next turn.
 	virtual void set_icon(const uint32_t* argb, int width, int height) = 0;
+
+	// Main thread: tells the player of a problem that the program's own windows cannot
+	// show (they draw no text without a face), in the window system's own message box
+	// where it has one; returns once it is answered. Standard error has it too.
+	virtual void show_notice(const std::string& text) = 0;
 };
 
 // The backend chosen at start: SDL unless FIELDWARDEN_BACKEND=headless (or tests).

@@ -24,4 +24,10 @@ Backend::draw_text(render::Surface& surface, const TextStyle& style, const char*
 	text::draw(surface, style, utf8, x, y, color, clip);
 }
 
+std::string
+Backend::text_notice()
+{
+	return text::missing_faces_notice();
+}
+
 } // namespace platform

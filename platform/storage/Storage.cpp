@@ -1,10 +1,64 @@
 // BPath and find_directory over the XDG base directories.
+#include "UserHome.h"
+
 #include <Files.h>
 #include <FindDirectory.h>
 #include <Path.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace platform::storage {
+
+namespace {
+
+std::atomic<PasswordHome> gPasswordHome{nullptr};
+
+std::string
+password_database_home()
+{
+	long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+	std::vector<char> buffer(hint > 0 ? size_t(hint) : 4096);
+	for (;;) {
+		struct passwd entry;
+		struct passwd* found = nullptr;
+		int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+		if (error == ERANGE && buffer.size() < (size_t(1) << 20)) {
+			buffer.resize(buffer.size() * 2);
+			continue;
+		}
+		if (error != 0 || found == nullptr || found->pw_dir == nullptr)
+			return "";
+		return found->pw_dir;
+	}
+}
+
+} // namespace
+
+std::string
+home_folder()
+{
+	const char* home = getenv("HOME");
+	if (home != nullptr && home[0] == '/')
+		return home;
+	PasswordHome lookup = gPasswordHome.load();
+	std::string entry = lookup != nullptr ? lookup() : password_database_home();
+	// Only absolute paths count: a relative one would depend on the working directory.
+	return !entry.empty() && entry[0] == '/' ? entry : "";
+}
+
+void
+set_password_home(PasswordHome lookup)
+{
+	gPasswordHome = lookup;
+}
+
+} // namespace platform::storage
 
 status_t
 BPath::SetTo(const char* path)
@@ -42,22 +96,23 @@ find_directory(directory_which which, BPath* path, bool create, BVolume* /*volum
 	if (path == nullptr)
 		return B_BAD_VALUE;
 	std::string dir;
-	const char* home = getenv("HOME");
 	// Only absolute values count: a relative one would depend on the working directory.
 	switch (which) {
 	case B_USER_DIRECTORY:
-		if (home == nullptr || home[0] != '/')
+		dir = platform::storage::home_folder();
+		if (dir.empty())
 			return B_ENTRY_NOT_FOUND;
-		dir = home;
 		break;
 	case B_USER_SETTINGS_DIRECTORY: {
 		const char* config = getenv("XDG_CONFIG_HOME");
-		if (config != nullptr && config[0] == '/')
+		if (config != nullptr && config[0] == '/') {
 			dir = config;
-		else if (home != nullptr && home[0] == '/')
-			dir = std::string(home) + "/.config";
-		else
+			break;
+		}
+		std::string home = platform::storage::home_folder();
+		if (home.empty())
 			return B_ENTRY_NOT_FOUND;
+		dir = home + "/.config";
 		break;
 	}
 	default:

@@ -244,6 +244,12 @@ surface_pixel(BWindow* window, int x, int y)
 	return make_color(uint8(p >> 16), uint8(p >> 8), uint8(p));
 }
 
+std::vector<std::string>
+notices()
+{
+	return headless::notices();
+}
+
 BPoint
 window_point(BWindow* window, int x, int y)
 {

@@ -74,6 +74,8 @@ std::vector<BRect> popups(BWindow* window);
 rgb_color pixel(BWindow* window, int x, int y);
 // What the window's surface shows at (x, y), as the screen does; transparent outside it.
 rgb_color surface_pixel(BWindow* window, int x, int y);
+// What the player was told in the window system's message boxes, in order.
+std::vector<std::string> notices();
 // The window point that the surface's pixel (x, y) shows: where a backend delivers a press
 // on it.
 BPoint window_point(BWindow* window, int x, int y);

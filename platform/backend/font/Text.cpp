@@ -42,6 +42,8 @@ bool gLooked = false;
 std::string& gPlainFile = *new std::string;
 std::string& gBoldFile = *new std::string;
 bool gSynthBold = false; // no bold file: SDL_ttf emboldens the plain one
+// What the player is told when no text can be shown; empty while text can be.
+std::string& gNotice = *new std::string;
 // Open for the whole run (never destroyed: window threads may still draw at exit).
 auto& gFonts = *new std::map<std::pair<bool, int>, TTF_Font*>;
 auto& gMasks = *new std::unordered_map<std::string, std::shared_ptr<const Mask>>;
@@ -152,16 +154,16 @@ look_up_fonts()
 		return;
 	gLooked = true;
 	if (!TTF_WasInit() && TTF_Init() != 0) {
-		fprintf(stderr, "fieldwarden: SDL_ttf could not start (%s); no text will be shown.\n",
-				TTF_GetError());
+		gNotice =
+			std::string("SDL_ttf could not start (") + TTF_GetError() + "); no text will be shown.";
+		fprintf(stderr, "fieldwarden: %s\n", gNotice.c_str());
 		return;
 	}
 	Faces faces = find_faces(gFolders);
 	if (faces.plain.empty()) {
-		fprintf(stderr,
-				"fieldwarden: no font found, so no text will be shown. "
-				"Install the package %s (the font \"%s\").\n",
-				kPackage, kFamily);
+		gNotice = std::string("No font found, so no text will be shown. Install the package ") +
+				  kPackage + " (the font \"" + kFamily + "\").";
+		fprintf(stderr, "fieldwarden: %s\n", gNotice.c_str());
 	} else if (faces.family != kFamily) {
 		fprintf(stderr,
 				"fieldwarden: the font \"%s\" was not found; using \"%s\". "
@@ -324,6 +326,14 @@ start_lookup()
 		// No thread: the first text call looks the faces up.
 		freelocale(locale);
 	}
+}
+
+std::string
+missing_faces_notice()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	look_up_fonts();
+	return gNotice;
 }
 
 void

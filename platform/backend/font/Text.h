@@ -37,6 +37,10 @@ void start_lookup();
 // (libdecor's titles on Wayland).
 void finish_lookup();
 
+// Finds the faces where that is not done yet; then, where no text can be shown (no usable
+// face, SDL_ttf not started), what the player should be told, else empty.
+std::string missing_faces_notice();
+
 float string_width(const TextStyle& style, const char* utf8);
 TextHeight get_height(const TextStyle& style);
 // Draws with the baseline's left end at (x, y) in surface coordinates, anti-aliased in

@@ -15,6 +15,7 @@ std::mutex& gMutex = *new std::mutex; // guards gShown, gPopups and gClipboard
 std::vector<WindowPeer*>& gShown = *new std::vector<WindowPeer*>;
 std::vector<WindowPeer*>& gPopups = *new std::vector<WindowPeer*>;
 std::string& gClipboard = *new std::string;
+std::vector<std::string>& gNotices = *new std::vector<std::string>; // guarded by gMutex
 std::atomic<int> gScreenW{1920};
 std::atomic<int> gScreenH{1080};
 std::atomic<bool> gPopupsOn{true};
@@ -83,9 +84,21 @@ public:
 		std::lock_guard<std::mutex> lock(gMutex);
 		gClipboard = text;
 	}
+	void show_notice(const std::string& text) override
+	{
+		std::lock_guard<std::mutex> lock(gMutex);
+		gNotices.push_back(text);
+	}
 };
 
 } // namespace
+
+std::vector<std::string>
+notices()
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	return gNotices;
+}
 
 std::vector<WindowPeer*>
 shown_windows()

@@ -3,6 +3,7 @@
 
 #include "../Backend.h"
 
+#include <string>
 #include <vector>
 
 namespace platform::headless {
@@ -15,5 +16,7 @@ void set_screen_size(int width, int height);
 // Whether the backend shows popups (as SDL on X11) or not (as SDL2 on Wayland).
 void set_popups(bool available);
 std::string clipboard();
+// What show_notice() was told, in order.
+std::vector<std::string> notices();
 
 } // namespace platform::headless

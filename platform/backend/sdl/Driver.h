@@ -108,6 +108,9 @@ struct Driver {
 	// without the main thread; nothing when it cannot be read. Null: the driver reads it
 	// through SDL on the main thread.
 	std::optional<std::string> (*readClipboard)(size_t limit);
+	// Whether SDL's message boxes reach the player on this window system (false: one would
+	// show nowhere, or wait on a display that no one sees).
+	bool messageBoxes;
 };
 
 // The table for SDL's current video driver (one for any driver without its own). After

@@ -236,6 +236,14 @@ SdlBackend::wake()
 	fWaker.post(Waker::kWake);
 }
 
+void
+SdlBackend::show_notice(const std::string& text)
+{
+	// SDL's message box draws with the window system's own fonts, not ours.
+	if (driver().messageBoxes)
+		SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Fieldwarden", text.c_str(), nullptr);
+}
+
 } // namespace sdl
 
 Backend*

@@ -67,6 +67,7 @@ public:
 	void set_clipboard_text(const std::string& text) override;
 
 	void set_icon(const uint32_t* argb, int width, int height) override;
+	void show_notice(const std::string& text) override;
 
 	// For the test controls, on the main thread (SdlTesting.cpp may wrap them).
 	// Carries out what other threads asked for, handles every event already queued and
