@@ -3,7 +3,7 @@
 # Beginner game and Ctrl+Q: a folder locked by another process (also with SIGTERM during the
 # wait), a rename the file system refuses, a failed sync of the temporary file, a read error
 # at the start, a file of another kind, a hard link; two instances quitting at once, and
-# kill -9 at random moments of the quit. Every time the file is a whole 13-byte version and
+# kill -9 at random moments of the quit (through the temporary file and in place). Every time the file is a whole 13-byte version and
 # keeps the other levels' times; help, version and usage errors never touch it, and fail
 # when their output does.
 source "$(dirname "$0")/lib.sh"
@@ -184,25 +184,31 @@ e2e_expect_exit "$GAME_PID" 0 "SIGTERM ended the second instance" 10
 expect_record "two instances quitting at once"
 e2e_log "two instances quitting at once: a whole file with the record, 85 and 700 kept"
 
-# kill -9 at random moments of the quit: the file is always a whole old or new version.
-for ((round = 1; round <= 12; round++)); do
-	put_old
-	game_start "killed-$round"
-	game_win_beginner
-	# From just before the quit's keys reach the game to after its save.
-	game_key ctrl+q &
-	sleep "0.$(printf %03d $((RANDOM % 60)))"
-	kill -s KILL "$GAME_PID" 2>/dev/null || true
-	wait $! || true
-	e2e_wait_exit "$GAME_PID" 10
-	whole_version "$GAME_SCORES" || e2e_fail "kill -9, round $round: the file holds $(e2e_hex "$GAME_SCORES")"
-	echo "round $round: $(e2e_hex "$GAME_SCORES")" >>"$E2E_OUT/killed.log"
+# kill -9 at random moments of the quit, through the temporary file and (rename refused)
+# in place: the file is always a whole old or new version.
+for route in temporary in-place; do
+	prefix=()
+	[ "$route" = temporary ] || prefix=(env LD_PRELOAD="$E2E_FAKE_TIME $E2E_DISK_FAULTS" FW_FAULT=rename)
+	for ((round = 1; round <= 8; round++)); do
+		put_old
+		game_start "killed-$route-$round" "${prefix[@]}"
+		game_win_beginner
+		# From just before the quit's keys reach the game to after its save.
+		game_key ctrl+q &
+		sleep "0.$(printf %03d $((RANDOM % 60)))"
+		kill -s KILL "$GAME_PID" 2>/dev/null || true
+		wait $! || true
+		e2e_wait_exit "$GAME_PID" 10
+		whole_version "$GAME_SCORES" ||
+			e2e_fail "kill -9 ($route), round $round: the file holds $(e2e_hex "$GAME_SCORES")"
+		echo "$route round $round: $(e2e_hex "$GAME_SCORES")" >>"$E2E_OUT/killed.log"
+	done
 done
 put_old
 game_win_and_quit after-kills
 expect_record "after the kills"
 [ "$(ls -A "$XDG_CONFIG_HOME")" = FieldWardenScores ] ||
 	e2e_fail "after the kills, left in the folder: $(ls -A "$XDG_CONFIG_HOME")"
-e2e_log "kill -9 at random moments, 12 rounds ($(grep -c ' 01 e7 03' "$E2E_OUT/killed.log") before the save): a whole file each time; the next save left one file"
+e2e_log "kill -9 at random moments, 8 rounds through the temporary file and 8 in place ($(grep -c ' 01 e7 03' "$E2E_OUT/killed.log") of 16 before the save): a whole file each time; the next save left one file"
 
 e2e_pass
