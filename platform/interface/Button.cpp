@@ -8,14 +8,12 @@
 namespace {
 
 constexpr rgb_color kBorder = {96, 96, 96, 255};
-constexpr rgb_color kBorderDisabled = {160, 160, 160, 255};
 constexpr rgb_color kFace = {232, 232, 232, 255};
 constexpr rgb_color kFacePressed = {176, 176, 176, 255};
 constexpr rgb_color kLight = {255, 255, 255, 255};
 constexpr rgb_color kShade = {176, 176, 176, 255};
 constexpr rgb_color kShadePressed = {136, 136, 136, 255};
 constexpr rgb_color kLabel = {0, 0, 0, 255};
-constexpr rgb_color kLabelDisabled = {150, 150, 150, 255};
 constexpr rgb_color kFocus = {0, 0, 229, 255};
 
 // A one-pixel ring without its corner pixels, which reads as slightly rounded.
@@ -50,14 +48,13 @@ void
 BButton::Draw(BRect /*updateRect*/)
 {
 	BRect r = Bounds();
-	bool enabled = IsEnabled();
 	if (IsDefault()) {
 		rounded_ring(this, r, kLabel);
 		r.InsetBy(1, 1);
 		SetHighColor(kLabel);
 		StrokeRect(r);
 	} else {
-		rounded_ring(this, r, enabled ? kBorder : kBorderDisabled);
+		rounded_ring(this, r, kBorder);
 	}
 	BRect face = r.InsetByCopy(1, 1);
 	SetHighColor(_IsPressed() ? kFacePressed : kFace);
@@ -85,9 +82,9 @@ BButton::Draw(BRect /*updateRect*/)
 		x += 1;
 		y += 1;
 	}
-	SetHighColor(enabled ? kLabel : kLabelDisabled);
+	SetHighColor(kLabel);
 	DrawString(Label(), BPoint(x, y));
-	if (IsFocus() && enabled) {
+	if (IsFocus()) {
 		SetHighColor(kFocus);
 		StrokeLine(BPoint(x, y + 2), BPoint(x + width - 1, y + 2));
 	}
@@ -117,8 +114,7 @@ void
 BButton::KeyDown(const char* bytes, int32 numBytes)
 {
 	if (numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER)) {
-		if (IsEnabled())
-			Invoke();
+		Invoke();
 		return;
 	}
 	BControl::KeyDown(bytes, numBytes);

@@ -1,4 +1,4 @@
-// BControl: label, message, value and enabled state shared by the controls.
+// BControl: label, message, value and the press shared by the controls.
 #include <Control.h>
 #include <Message.h>
 #include <Window.h>
@@ -33,15 +33,6 @@ BControl::SetValue(int32 value)
 	Invalidate();
 }
 
-void
-BControl::SetEnabled(bool enabled)
-{
-	if (enabled == fEnabled)
-		return;
-	fEnabled = enabled;
-	Invalidate();
-}
-
 status_t
 BControl::Invoke(BMessage* message)
 {
@@ -55,8 +46,6 @@ BControl::Invoke(BMessage* message)
 void
 BControl::_BeginPress()
 {
-	if (!IsEnabled())
-		return;
 	fTracking = true;
 	fPressed = true;
 	Invalidate();

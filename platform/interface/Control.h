@@ -22,8 +22,6 @@ public:
 	BMessage* Message() const { return fMessage.get(); }
 	virtual void SetValue(int32 value);
 	int32 Value() const { return fValue; }
-	virtual void SetEnabled(bool enabled);
-	bool IsEnabled() const { return fEnabled; }
 
 	// Sends a copy of the message to the control's window.
 	virtual status_t Invoke(BMessage* message = nullptr);
@@ -42,5 +40,4 @@ private:
 	std::string fLabel;
 	std::unique_ptr<BMessage> fMessage;
 	int32 fValue = 0;
-	bool fEnabled = true;
 };

@@ -18,7 +18,6 @@ constexpr rgb_color kMenuBorder = {96, 96, 96, 255};
 constexpr rgb_color kHighlight = {64, 96, 168, 255};
 constexpr rgb_color kText = {0, 0, 0, 255};
 constexpr rgb_color kTextSelected = {255, 255, 255, 255};
-constexpr rgb_color kTextDisabled = {150, 150, 150, 255};
 constexpr rgb_color kSeparatorDark = {160, 160, 160, 255};
 constexpr rgb_color kSeparatorLight = {255, 255, 255, 255};
 
@@ -207,7 +206,7 @@ BMenu::_Selectable(int32 from, int32 step) const
 	int32 n = int32(fItems.size());
 	for (int32 k = 0; k < n; k++) {
 		int32 i = ((from + step * k) % n + n) % n;
-		if (!fItems[size_t(i)]->IsSeparator() && fItems[size_t(i)]->IsEnabled())
+		if (!fItems[size_t(i)]->IsSeparator())
 			return i;
 	}
 	return -1;
@@ -217,7 +216,7 @@ void
 BMenu::_Select(int32 index)
 {
 	BMenuItem* item = ItemAt(index);
-	if (item != nullptr && (item->IsSeparator() || !item->IsEnabled()))
+	if (item != nullptr && item->IsSeparator())
 		index = -1;
 	if (index == fSelected)
 		return;
@@ -258,7 +257,7 @@ BMenu::_DrawItem(BMenuItem* item, bool selected)
 		SetHighColor(kHighlight);
 		FillRect(r);
 	}
-	rgb_color text = !item->IsEnabled() ? kTextDisabled : selected ? kTextSelected : kText;
+	rgb_color text = selected ? kTextSelected : kText;
 	font_height fh;
 	GetFontHeight(&fh);
 	float ascent = std::ceil(fh.ascent), descent = std::ceil(fh.descent);

@@ -23,7 +23,6 @@ constexpr rgb_color kBarShadow = {150, 150, 150, 255};
 constexpr rgb_color kHighlight = {64, 96, 168, 255};
 constexpr rgb_color kText = {0, 0, 0, 255};
 constexpr rgb_color kTextSelected = {255, 255, 255, 255};
-constexpr rgb_color kTextDisabled = {150, 150, 150, 255};
 
 } // namespace
 
@@ -158,7 +157,7 @@ BMenuBar::_DrawTitles(BView* view, float fromX) const
 			view->SetHighColor(kHighlight);
 			view->FillRect(BRect(title.left, b.top + 1, title.right, b.bottom - 1));
 		}
-		view->SetHighColor(!item->IsEnabled() ? kTextDisabled : open ? kTextSelected : kText);
+		view->SetHighColor(open ? kTextSelected : kText);
 		view->DrawString(item->Label(), BPoint(title.left + kTitlePad, baseline));
 	}
 }

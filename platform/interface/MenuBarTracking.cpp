@@ -54,7 +54,7 @@ BMenuBar::_KeyToggle()
 	}
 	for (int32 i = 0; i < CountItems(); i++) {
 		BMenuItem* item = ItemAt(i);
-		if (item->fSubmenu != nullptr && item->IsEnabled()) {
+		if (item->fSubmenu != nullptr) {
 			_Open(i);
 			if (fOpenMenu != nullptr)
 				fOpenMenu->_Select(fOpenMenu->_Selectable(0, 1));
@@ -68,7 +68,7 @@ BMenuBar::_Open(int32 index)
 {
 	BMenuItem* item = ItemAt(index);
 	BWindow* window = Window();
-	if (item == nullptr || window == nullptr || item->fSubmenu == nullptr || !item->IsEnabled())
+	if (item == nullptr || window == nullptr || item->fSubmenu == nullptr)
 		return;
 	WindowImpl* impl = WindowImpl::of(window);
 	BView* top = impl->top_view();
@@ -173,7 +173,7 @@ BMenuBar::MouseDown(BPoint where)
 		return;
 	int32 index = _IndexAt(where);
 	BMenuItem* item = ItemAt(index);
-	if (item == nullptr || !item->IsEnabled())
+	if (item == nullptr)
 		return;
 	if (item->fSubmenu == nullptr) {
 		_Choose(item);
@@ -230,8 +230,7 @@ BMenuBar::_TrackUp(BPoint windowPoint)
 	BPoint inMenu = fOpenMenu->ConvertFromWindow(windowPoint);
 	if (fOpenMenu->Bounds().Contains(inMenu)) {
 		BMenuItem* item = fOpenMenu->ItemAt(fOpenMenu->_IndexAt(inMenu));
-		if (item != nullptr && !item->IsSeparator() && item->IsEnabled() &&
-			item->fSubmenu == nullptr) {
+		if (item != nullptr && !item->IsSeparator() && item->fSubmenu == nullptr) {
 			_Choose(item);
 		}
 		return;
@@ -267,7 +266,7 @@ BMenuBar::_TrackKey(const char* bytes)
 		for (int32 k = 1; k < count; k++) {
 			int32 index = ((fOpen + step * k) % count + count) % count;
 			BMenuItem* item = ItemAt(index);
-			if (item->fSubmenu != nullptr && item->IsEnabled()) {
+			if (item->fSubmenu != nullptr) {
 				_Open(index);
 				fOpenMenu->_Select(fOpenMenu->_Selectable(0, 1));
 				break;

@@ -24,8 +24,6 @@ public:
 	char Shortcut(uint32* modifiers = nullptr) const;
 	void SetMarked(bool marked);
 	bool IsMarked() const { return fMarked; }
-	void SetEnabled(bool enabled) { fEnabled = enabled; }
-	bool IsEnabled() const { return fEnabled; }
 	BMenu* Submenu() const { return fSubmenu; }
 	BMenu* Menu() const { return fMenu; }
 	virtual bool IsSeparator() const { return false; }
@@ -40,7 +38,6 @@ private:
 	char fShortcut = 0;
 	uint32 fModifiers = 0;
 	bool fMarked = false;
-	bool fEnabled = true;
 	BMenu* fSubmenu = nullptr;
 	BMenu* fMenu = nullptr;
 	BRect fFrame;

@@ -50,8 +50,6 @@ void
 BPictureButton::KeyDown(const char* bytes, int32 numBytes)
 {
 	if (numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER)) {
-		if (!IsEnabled())
-			return;
 		if (fBehavior == B_TWO_STATE_BUTTON)
 			SetValue(Value() == B_CONTROL_ON ? B_CONTROL_OFF : B_CONTROL_ON);
 		Invoke();

@@ -17,7 +17,6 @@ using platform::kMaxTextBytes;
 namespace {
 
 constexpr rgb_color kText = {0, 0, 0, 255};
-constexpr rgb_color kTextDisabled = {150, 150, 150, 255};
 constexpr rgb_color kFieldBack = {255, 255, 255, 255};
 constexpr rgb_color kSunkenOuter = {150, 150, 150, 255};
 constexpr rgb_color kLitOuter = {255, 255, 255, 255};
@@ -88,7 +87,7 @@ BTextControl::Draw(BRect /*updateRect*/)
 	float ascent = std::ceil(fh.ascent), descent = std::ceil(fh.descent);
 	BRect b = Bounds();
 	float y = std::floor(b.top + (b.Height() + 1 - ascent - descent) / 2) + ascent - 1;
-	SetHighColor(IsEnabled() ? kText : kTextDisabled);
+	SetHighColor(kText);
 	DrawString(Label(), BPoint(b.left, y));
 }
 
@@ -96,7 +95,7 @@ void
 BTextControl::_DrawField(BView* field)
 {
 	BRect r = field->Bounds();
-	bool focus = IsFocus() && IsEnabled();
+	bool focus = IsFocus();
 	BFont font;
 	GetFont(&font);
 	field->SetFont(&font);
@@ -111,7 +110,7 @@ BTextControl::_DrawField(BView* field)
 		field->FillRect(BRect(_TextX(fSelStart) - frameLeft, top, _TextX(fSelEnd) - frameLeft - 1,
 							  top + ascent + descent - 1));
 	}
-	field->SetHighColor(IsEnabled() ? kText : kTextDisabled);
+	field->SetHighColor(kText);
 	field->DrawString(fText.c_str(), BPoint(kInset - fScroll, baseline));
 	if (focus && fSelStart == fSelEnd) {
 		float x = _TextX(fSelEnd) - frameLeft;
@@ -183,8 +182,6 @@ BTextControl::_ScrollToCaret()
 void
 BTextControl::MouseDown(BPoint where)
 {
-	if (!IsEnabled())
-		return;
 	if (!IsFocus())
 		MakeFocus(true);
 	int32 clicks = 1;
@@ -244,8 +241,7 @@ BTextControl::MessageReceived(BMessage* message)
 		_Copy();
 		break;
 	case B_PASTE:
-		if (IsEnabled())
-			_Paste();
+		_Paste();
 		break;
 	case B_SELECT_ALL:
 		Select(0, int32(fText.size()));

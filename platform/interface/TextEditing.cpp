@@ -126,12 +126,11 @@ BTextControl::_CommandKey(char key)
 		return true;
 	case 'x':
 		_Copy();
-		if (fSelStart != fSelEnd && IsEnabled())
+		if (fSelStart != fSelEnd)
 			_Replace("");
 		return true;
 	case 'v':
-		if (IsEnabled())
-			_Paste();
+		_Paste();
 		return true;
 	case 'a':
 		Select(0, int32(fText.size()));
@@ -144,8 +143,6 @@ BTextControl::_CommandKey(char key)
 void
 BTextControl::_Erase(int direction)
 {
-	if (!IsEnabled())
-		return;
 	// Without a selection, the character before the caret (Backspace) or after it (Delete).
 	if (fSelStart == fSelEnd && direction < 0)
 		fSelStart = int32(utf8::step(fText, size_t(fSelStart), -1));
@@ -184,8 +181,7 @@ BTextControl::_Type(const char* bytes, int32 numBytes)
 	size_t n = utf8::printable_length(bytes, size_t(numBytes));
 	if (n == 0 || n != size_t(numBytes))
 		return false;
-	if (IsEnabled())
-		_Replace(std::string(bytes, n));
+	_Replace(std::string(bytes, n));
 	return true;
 }
 
