@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace sdl = platform::sdl;
 
 TEST(DisplayScale, SettingIsOneDigitFromOneToThree)
@@ -56,4 +58,33 @@ TEST(DisplayScale, GdkScaleIsAWholeNumberKeptWithinOneToThree)
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(sdl::scale_from_gdk(c.text), c.scale) << (c.text ? c.text : "(unset)");
+}
+
+// A window on an output of a fractional scale (Wayland through SDL's viewport) is drawn at
+// the next whole density and shown scaled down; a whole scale is drawn as it is; sizes that
+// say nothing give 1, and no density passes 8.
+TEST(DisplayScale, DrawingDensityIsTheOutputsRoundedUp)
+{
+	for (int quarter = 4; quarter <= 12; quarter++) {
+		float factor = float(quarter) / 4;
+		int expected = (quarter + 3) / 4;
+		for (int units : {16, 151, 152, 213, 999, 16007}) {
+			// SDL rounds the drawable either way.
+			for (float rounding : {-0.49f, 0.0f, 0.49f}) {
+				int pixels = int(std::lround(float(units) * factor + rounding));
+				EXPECT_EQ(sdl::drawing_density(units, pixels), expected)
+					<< "scale " << factor << ", " << units << " units, " << pixels << " pixels";
+			}
+		}
+	}
+	const struct {
+		int units, pixels, density;
+	} odd[] = {
+		{0, 0, 1},   {0, 100, 1}, {-5, 10, 1},      {10, -5, 1}, {10, 0, 1}, {10, 9, 1},
+		{10, 10, 1}, {10, 81, 8}, {10, 1000000, 8}, {1, 2, 2},   {2, 3, 2},  {1000, 1001, 1},
+	};
+	for (const auto& c : odd) {
+		EXPECT_EQ(sdl::drawing_density(c.units, c.pixels), c.density)
+			<< c.units << " units, " << c.pixels << " pixels";
+	}
 }

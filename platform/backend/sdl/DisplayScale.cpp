@@ -44,6 +44,18 @@ scale_from_gdk(const char* text)
 }
 
 int
+drawing_density(int units, int pixels)
+{
+	if (units <= 0 || pixels <= units)
+		return 1;
+	// A density a hair above a whole one is that one: SDL rounds a fractional drawable.
+	int whole = pixels / units;
+	int rest = pixels - whole * units;
+	int density = whole + (rest * 64 > units ? 1 : 0);
+	return std::clamp(density, 1, 8);
+}
+
+int
 choose_scale(int desktopScale, int outputScale)
 {
 	const char* setting = getenv("FIELDWARDEN_SCALE");

@@ -1,6 +1,7 @@
 // Wayland only: a window's pixels shown through SDL's renderer, at the output's pixel density.
 #include "WaylandCanvas.h"
 
+#include "../DisplayScale.h"
 #include "../SdlWindow.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ WaylandCanvas::make(SDL_Window* window)
 
 WaylandCanvas::~WaylandCanvas()
 {
+	if (fWhole != nullptr)
+		SDL_DestroyTexture(fWhole);
 	if (fTexture != nullptr)
 		SDL_DestroyTexture(fTexture);
 	SDL_DestroyRenderer(fRenderer);
@@ -71,12 +74,38 @@ WaylandCanvas::show(SdlWindow& window, int scale, render::pixel fill)
 {
 	if (pixel_density(window.window) != window.density)
 		fit_wayland_window(window, scale);
+	int w = 0, h = 0, pw = 0, ph = 0;
+	SDL_GetWindowSize(window.window, &w, &h);
+	SDL_GetWindowSizeInPixels(window.window, &pw, &ph);
+	int wholeW = w * window.density, wholeH = h * window.density;
+	bool fractional = fTexture != nullptr && pw > 0 && ph > 0 && (pw != wholeW || ph != wholeH);
+	if (fractional && (fWhole == nullptr || fWholeW != wholeW || fWholeH != wholeH)) {
+		if (fWhole != nullptr)
+			SDL_DestroyTexture(fWhole);
+		fWhole = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+								   wholeW, wholeH);
+		fWholeW = fWhole != nullptr ? wholeW : 0;
+		fWholeH = fWhole != nullptr ? wholeH : 0;
+		if (fWhole != nullptr) {
+			// Scaled down smoothly, as a compositor scales a buffer of the next whole scale.
+			SDL_SetTextureScaleMode(fWhole, SDL_ScaleModeBest);
+			SDL_SetTextureBlendMode(fWhole, SDL_BLENDMODE_NONE);
+		}
+	}
+	bool viaWhole = fractional && fWhole != nullptr;
+	if (viaWhole)
+		SDL_SetRenderTarget(fRenderer, fWhole);
 	SDL_SetRenderDrawColor(fRenderer, Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill), 255);
 	// The whole frame every time: the buffer a swap hands back holds an older frame.
 	SDL_RenderClear(fRenderer);
 	if (fTexture != nullptr) {
 		SDL_Rect to{0, 0, fWidth * scale, fHeight * scale};
 		SDL_RenderCopy(fRenderer, fTexture, nullptr, &to);
+	}
+	if (viaWhole) {
+		SDL_SetRenderTarget(fRenderer, nullptr);
+		SDL_RenderClear(fRenderer);
+		SDL_RenderCopy(fRenderer, fWhole, nullptr, nullptr);
 	}
 	SDL_RenderPresent(fRenderer);
 }
@@ -87,9 +116,7 @@ pixel_density(SDL_Window* window)
 	int w = 0, h = 0, pw = 0, ph = 0;
 	SDL_GetWindowSize(window, &w, &h);
 	SDL_GetWindowSizeInPixels(window, &pw, &ph);
-	if (w <= 0 || pw <= w)
-		return 1;
-	return std::clamp(pw / w, 1, 8);
+	return drawing_density(w, pw);
 }
 
 } // namespace platform::sdl

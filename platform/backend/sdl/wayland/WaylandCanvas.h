@@ -24,9 +24,12 @@ public:
 	// The texture is made anew, and then takes the whole surface, when the size changed.
 	bool copy(const render::Surface& surface, render::IRect damage, bool full, int scale,
 			  render::pixel fill) override;
-	// Shows the texture at its top-left, each pixel as a scale x scale block of drawable
-	// pixels, and the rest of the window in `fill`. A density that changed (the window went
-	// to an output of another scale) changes the window's size in window units first.
+	// Shows the texture at its top-left, each pixel as a scale x scale block of the window's
+	// drawing density (pixel_density), and the rest of the window in `fill`. Where the
+	// output's density is fractional (kwin at 150 %) that picture is drawn whole at the next
+	// whole density and then scaled down smoothly to the drawable, so it fills the window
+	// as the pointer maps it. A density that changed (the window went to an output of
+	// another scale) changes the window's size in window units first.
 	void show(SdlWindow& window, int scale, render::pixel fill) override;
 
 private:
@@ -39,12 +42,17 @@ private:
 
 	SDL_Renderer* fRenderer;
 	SDL_Texture* fTexture = nullptr;
+	// The picture at the whole density, where the drawable's is fractional.
+	SDL_Texture* fWhole = nullptr;
+	int fWholeW = 0;
+	int fWholeH = 0;
 	int fWidth = 0;
 	int fHeight = 0;
 };
 
-// Drawable pixels per window unit: the output's integer scale for a window made with
-// SDL_WINDOW_ALLOW_HIGHDPI on Wayland, 1 everywhere else.
+// The whole drawable pixels per window unit that the window is drawn at: the output's scale
+// for a window made with SDL_WINDOW_ALLOW_HIGHDPI on Wayland, rounded up where SDL gives a
+// fractional one (drawing_density); 1 everywhere else.
 int pixel_density(SDL_Window* window);
 
 // The driver's fit (WaylandDriver.cpp).
