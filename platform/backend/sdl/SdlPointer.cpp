@@ -48,7 +48,7 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 	else
 		fPointer.buttons &= ~bit;
 	fPointer.lostButtons = 0;
-	fPointer.reconcileAt = driver().globalPointer && (fPointer.buttons | fPointer.sdlStale) != 0
+	fPointer.reconcileAt = driver().globalPointer && fPointer.holding()
 							   ? Clock::now() + kReconcileEvery
 							   : Clock::time_point::max();
 
@@ -104,7 +104,7 @@ void
 SdlBackend::reconcile_buttons()
 {
 	fPointer.reconcileAt = Clock::time_point::max();
-	if ((fPointer.buttons | fPointer.sdlStale) == 0 || !driver().globalPointer)
+	if (!fPointer.holding() || !driver().globalPointer)
 		return;
 	Uint32 server = SDL_GetGlobalMouseState(nullptr, nullptr);
 	uint32_t held = 0;
@@ -112,26 +112,20 @@ SdlBackend::reconcile_buttons()
 		if (server & SDL_BUTTON(button))
 			held |= button_bit(button);
 	}
-	uint32_t missing = fPointer.buttons & ~held;
-	uint32_t lost = missing & fPointer.lostButtons;
-	fPointer.lostButtons = missing & ~lost;
-	uint32_t swallowed = fPointer.sdlStale & held & ~fPointer.buttons;
-	if (lost != 0) {
-		fPointer.buttons &= ~lost;
-		fPointer.sdlStale |= lost;
+	PointerTracking::Missed missed = fPointer.compare(held);
+	if (missed.lost != 0)
 		deliver_from_server(fPointer.pressWindow, false);
-	}
-	if (swallowed != 0) {
+	if (missed.swallowed != 0) {
 		SDL_Window* under = SDL_GetMouseFocus();
 		Uint32 id = under != nullptr ? SDL_GetWindowID(under) : 0;
 		if (id != 0) {
 			if (fPointer.buttons == 0)
 				fPointer.pressWindow = id;
-			fPointer.buttons |= swallowed;
+			fPointer.buttons |= missed.swallowed;
 			deliver_from_server(id, true);
 		}
 	}
-	if ((fPointer.buttons | fPointer.sdlStale) != 0)
+	if (fPointer.holding())
 		fPointer.reconcileAt = Clock::now() + kReconcileEvery;
 }
 
