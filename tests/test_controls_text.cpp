@@ -239,6 +239,47 @@ TEST_F(ControlsText, CopyCutAndPasteGoThroughTheClipboard)
 	EXPECT_EQ(Text(0), "abca12");
 }
 
+// The X convention, kept by every backend: what the player selects is offered as the PRIMARY
+// selection (a click alone offers nothing), and a middle click pastes it where it is made.
+TEST_F(ControlsText, ASelectionIsOfferedAsPrimaryAndAMiddleClickPastesItThere)
+{
+	platform::Backend& backend = platform::backend();
+	ASSERT_TRUE(fWindow->Lock());
+	fControls[1]->SetText("123456");
+	fWindow->Unlock();
+	BRect field = Field(1);
+	float y = (field.top + field.bottom) / 2;
+	backend.set_primary_text("other program's");
+	test::click(fWindow, BPoint(field.right - 2, y));
+	EXPECT_EQ(backend.primary_text(), "other program's");
+
+	test::mouse_down(fWindow, BPoint(field.left + 1, y), B_PRIMARY_MOUSE_BUTTON);
+	test::mouse_move(fWindow, BPoint(field.right + 30, y));
+	EXPECT_EQ(backend.primary_text(), "other program's") << "offered before the release";
+	test::mouse_up(fWindow, BPoint(field.right + 30, y));
+	EXPECT_EQ(backend.primary_text(), "123456");
+	Press(kShiftLeft);
+	EXPECT_EQ(backend.primary_text(), "12345");
+	Press({"a", B_COMMAND_KEY});
+	EXPECT_EQ(backend.primary_text(), "123456");
+
+	// Into the first field ("8"), before its text: the caret after what was pasted.
+	BRect first = Field(0);
+	test::click(fWindow, BPoint(first.left + 1, (first.top + first.bottom) / 2),
+				B_TERTIARY_MOUSE_BUTTON);
+	EXPECT_EQ(Text(0), "1234568");
+	EXPECT_EQ(Selection(0), std::make_pair(6, 6));
+	EXPECT_EQ(Text(1), "123456");
+
+	// A megabyte fills the field, cut as a paste from the clipboard is.
+	BRect third = Field(2);
+	float y3 = (third.top + third.bottom) / 2;
+	backend.set_primary_text(std::string(1 << 20, '7'));
+	test::click(fWindow, BPoint(third.right - 2, y3), B_TERTIARY_MOUSE_BUTTON);
+	EXPECT_EQ(Text(2).size(), 4096u);
+	EXPECT_EQ(Text(2).substr(0, 3), "107");
+}
+
 TEST_F(ControlsText, AFieldHoldsAtMost4096BytesCutAtACharacter)
 {
 	const std::string sevens(2 << 20, '7');

@@ -17,6 +17,10 @@ std::string gRequested;
 Backend* gBackend = nullptr;
 std::once_flag gOnce;
 std::atomic<bool> gStarted{false};
+// The process's own PRIMARY selection, where the display has none. Never destroyed: window
+// threads may still read it while the process ends.
+std::mutex& gPrimaryMutex = *new std::mutex;
+std::string& gPrimary = *new std::string; // guarded by gPrimaryMutex
 
 } // namespace
 
@@ -27,6 +31,20 @@ select_backend(const char* name)
 		misuse("select_backend() after the backend started: it is chosen once, before any "
 			   "window or application");
 	gRequested = name != nullptr ? name : "";
+}
+
+std::string
+Backend::primary_text()
+{
+	std::lock_guard<std::mutex> lock(gPrimaryMutex);
+	return gPrimary;
+}
+
+void
+Backend::set_primary_text(const std::string& text)
+{
+	std::lock_guard<std::mutex> lock(gPrimaryMutex);
+	gPrimary = text;
 }
 
 Backend&

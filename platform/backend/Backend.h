@@ -146,6 +146,11 @@ public:
 
 	virtual std::string clipboard_text() = 0;
 	virtual void set_clipboard_text(const std::string& text) = 0;
+	// The X PRIMARY selection, from any thread: the text a control has selected is offered
+	// as it, and a middle click in a control pastes it. Where the display has none (the
+	// headless backend), the process keeps one of its own, which these give.
+	virtual std::string primary_text();
+	virtual void set_primary_text(const std::string& text);
 
 	// The icon every window carries: pixels as 0xAARRGGBB, row after row without padding,
 	// copied; a null or empty image removes it. From any thread, before or after init():

@@ -186,12 +186,19 @@ BTextControl::MouseDown(BPoint where)
 		MakeFocus(true);
 	int32 clicks = 1;
 	int32 modifiers = 0;
+	int32 buttons = B_PRIMARY_MOUSE_BUTTON;
 	if (BMessage* message = Window() != nullptr ? Window()->CurrentMessage() : nullptr) {
 		message->FindInt32("clicks", &clicks);
 		message->FindInt32("modifiers", &modifiers);
+		message->FindInt32("buttons", &buttons);
+	}
+	if (buttons == B_TERTIARY_MOUSE_BUTTON) {
+		_PastePrimaryAt(_OffsetAt(where.x));
+		return;
 	}
 	if (clicks >= 2) {
 		Select(0, int32(fText.size()));
+		_OfferSelection();
 		return;
 	}
 	fSelecting = true;
@@ -210,8 +217,8 @@ BTextControl::MouseUp(BPoint where)
 {
 	if (!fSelecting)
 		return;
-	_SelectTo(_OffsetAt(where.x), true);
 	fSelecting = false;
+	_SelectTo(_OffsetAt(where.x), true);
 }
 
 void
@@ -245,6 +252,7 @@ BTextControl::MessageReceived(BMessage* message)
 		break;
 	case B_SELECT_ALL:
 		Select(0, int32(fText.size()));
+		_OfferSelection();
 		break;
 	default:
 		BControl::MessageReceived(message);

@@ -42,6 +42,10 @@ private:
 	void _ScrollToCaret();
 	void _Copy();
 	void _Paste();
+	// The X convention: what the player selects is offered as the PRIMARY selection, and a
+	// middle click pastes it at the click.
+	void _OfferSelection();
+	void _PastePrimaryAt(int32 offset);
 	// The editing keys: each does one edit of the field.
 	bool _CommandKey(char key); // false for a key the field does not take
 	void _Erase(int direction);

@@ -64,6 +64,9 @@ BTextControl::_SelectTo(int32 caret, bool extend)
 	fSelEnd = std::max(fAnchor, caret);
 	_ScrollToCaret();
 	fField->Invalidate();
+	// A drag offers what it selected once, at its release.
+	if (extend && !fSelecting)
+		_OfferSelection();
 }
 
 void
@@ -117,6 +120,25 @@ BTextControl::_Paste()
 		_Replace(text);
 }
 
+void
+BTextControl::_OfferSelection()
+{
+	if (fSelStart != fSelEnd) {
+		platform::backend().set_primary_text(
+			fText.substr(size_t(fSelStart), size_t(fSelEnd - fSelStart)));
+	}
+}
+
+void
+BTextControl::_PastePrimaryAt(int32 offset)
+{
+	_SelectTo(offset, false);
+	std::string primary = platform::backend().primary_text();
+	std::string text = utf8::printable_part(primary.data(), primary.size(), kMaxTextBytes);
+	if (!text.empty())
+		_Replace(text);
+}
+
 bool
 BTextControl::_CommandKey(char key)
 {
@@ -134,6 +156,7 @@ BTextControl::_CommandKey(char key)
 		return true;
 	case 'a':
 		Select(0, int32(fText.size()));
+		_OfferSelection();
 		return true;
 	default:
 		return false;

@@ -108,6 +108,8 @@ struct Driver {
 	// without the main thread; nothing when it cannot be read. Null: the driver reads it
 	// through SDL on the main thread.
 	std::optional<std::string> (*readClipboard)(size_t limit);
+	// The same for the PRIMARY selection. Null: the process's own copy serves.
+	std::optional<std::string> (*readPrimary)(size_t limit);
 	// Whether SDL's message boxes reach the player on this window system (false: one would
 	// show nowhere, or wait on a display that no one sees).
 	bool messageBoxes;

@@ -65,6 +65,10 @@ public:
 	// window was last activated, the clipboard changed or a Ctrl/Alt key went down.
 	std::string clipboard_text() override;
 	void set_clipboard_text(const std::string& text) override;
+	// Read by the driver itself where it can (X11), else the process's own copy; set through
+	// SDL on the main thread, which then answers other programs for it.
+	std::string primary_text() override;
+	void set_primary_text(const std::string& text) override;
 
 	void set_icon(const uint32_t* argb, int width, int height) override;
 	void show_notice(const std::string& text) override;
@@ -176,6 +180,7 @@ private:
 		// Guarded by mutex.
 		std::string text;
 		bool toSet = false;
+		bool primaryToSet = false; // Backend's own PRIMARY has text for SDL
 	} fClipboard;
 
 	// Main thread only, but for Desktop's scale and screen size.

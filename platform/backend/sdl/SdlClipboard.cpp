@@ -42,19 +42,46 @@ SdlBackend::set_clipboard_text(const std::string& text)
 	fWaker.post(Waker::kNotify);
 }
 
+std::string
+SdlBackend::primary_text()
+{
+	auto read = driver().readPrimary;
+	if (read != nullptr && !on_main_thread()) {
+		if (std::optional<std::string> text = read(kMaxClipboardBytes))
+			return *text;
+	}
+	return Backend::primary_text();
+}
+
+void
+SdlBackend::set_primary_text(const std::string& text)
+{
+	Backend::set_primary_text(text);
+	{
+		std::lock_guard<std::mutex> lock(fClipboard.mutex);
+		fClipboard.primaryToSet = true;
+	}
+	fWaker.post(Waker::kNotify);
+}
+
 void
 SdlBackend::refresh_clipboard()
 {
 	if (!fWaker.up())
 		return;
 	std::string toSet;
-	bool set = false;
+	bool set = false, primary = false;
 	{
 		std::lock_guard<std::mutex> lock(fClipboard.mutex);
 		set = fClipboard.toSet;
 		fClipboard.toSet = false;
 		toSet = fClipboard.text;
+		primary = fClipboard.primaryToSet;
+		fClipboard.primaryToSet = false;
 	}
+	// Other programs ask SDL's window for it from now on.
+	if (primary)
+		SDL_SetPrimarySelectionText(Backend::primary_text().c_str());
 	if (set) {
 		SDL_SetClipboardText(toSet.c_str());
 		return;

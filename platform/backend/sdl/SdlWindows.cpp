@@ -46,7 +46,7 @@ SdlBackend::apply_requests()
 	bool clipboard;
 	{
 		std::lock_guard<std::mutex> lock(fClipboard.mutex);
-		clipboard = fClipboard.toSet;
+		clipboard = fClipboard.toSet || fClipboard.primaryToSet;
 	}
 	if (clipboard)
 		refresh_clipboard();

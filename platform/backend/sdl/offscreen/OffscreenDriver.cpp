@@ -45,6 +45,7 @@ const Driver kOffscreenDriver = {
 	.setMain = nullptr,
 	.pointerIn = nullptr,
 	.readClipboard = nullptr,
+	.readPrimary = nullptr,
 	.messageBoxes = false,
 };
 

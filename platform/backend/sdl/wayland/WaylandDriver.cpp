@@ -122,6 +122,7 @@ const Driver kWaylandDriver = {
 	.setMain = nullptr,
 	.pointerIn = nullptr,
 	.readClipboard = nullptr,
+	.readPrimary = nullptr,
 	.messageBoxes = true,
 };
 

@@ -73,7 +73,8 @@ take_property(Display* display, Window window, Atom property, size_t limit, std:
 	if (XGetWindowProperty(display, window, property, 0, units, False, AnyPropertyType, type,
 						   &format, &items, &after, &data) != Success)
 		return false;
-	if (format == 8)
+	// Text only: an owner that answers with another type than asked (an image) gives none.
+	if (format == 8 && (*type == XInternAtom(display, "UTF8_STRING", False) || *type == XA_STRING))
 		text->append(reinterpret_cast<const char*>(data), std::min<size_t>(items, room));
 	*length = items + after;
 	if (data != nullptr)
@@ -83,16 +84,15 @@ take_property(Display* display, Window window, Atom property, size_t limit, std:
 	return true;
 }
 
-} // namespace
-
+// The first `limit` bytes of `selection` as UTF-8 text.
 std::optional<std::string>
-read_x11_clipboard(size_t limit)
+read_selection(const char* selection, size_t limit)
 {
 	Connection connection;
 	Display* display = connection.Get();
 	if (display == nullptr)
 		return std::nullopt;
-	Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+	Atom clipboard = XInternAtom(display, selection, False);
 	Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
 	Atom incr = XInternAtom(display, "INCR", False);
 	Atom property = XInternAtom(display, "FIELDWARDEN_CLIPBOARD", False);
@@ -135,6 +135,20 @@ read_x11_clipboard(size_t limit)
 		if (length == 0)
 			return text;
 	}
+}
+
+} // namespace
+
+std::optional<std::string>
+read_x11_clipboard(size_t limit)
+{
+	return read_selection("CLIPBOARD", limit);
+}
+
+std::optional<std::string>
+read_x11_primary(size_t limit)
+{
+	return read_selection("PRIMARY", limit);
 }
 
 } // namespace platform::sdl

@@ -12,5 +12,7 @@ namespace platform::sdl {
 // second. It waits for the owner, so the thread that serves this process's own selection
 // (SDL's, the main thread) must not be the caller.
 std::optional<std::string> read_x11_clipboard(size_t limit);
+// The same for the PRIMARY selection (what a middle click pastes).
+std::optional<std::string> read_x11_primary(size_t limit);
 
 } // namespace platform::sdl

@@ -103,6 +103,7 @@ const Driver kX11Driver = {
 	.setMain = x11::clear_transient_for,
 	.pointerIn = x11_pointer_in,
 	.readClipboard = read_x11_clipboard,
+	.readPrimary = read_x11_primary,
 	.messageBoxes = true,
 };
 
