@@ -104,6 +104,9 @@ struct Driver {
 	// The pointer relative to the window's top-left as the server has it now, in display
 	// pixels; false where the driver cannot read it (SDL's global state is taken instead).
 	bool (*pointerIn)(SDL_Window* window, int* x, int* y);
+	// The window's content's top-left on the screen as the window system has it now, in
+	// display pixels; false where the driver cannot read it (SDL's moves are taken alone).
+	bool (*windowOrigin)(SDL_Window* window, int* x, int* y);
 	// From a thread other than the main one: the clipboard's first `limit` bytes, read
 	// without the main thread; nothing when it cannot be read. Null: the driver reads it
 	// through SDL on the main thread.

@@ -57,6 +57,8 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 		e = window_by_id(event.windowID);
 	if (e == nullptr)
 		return;
+	if (down)
+		follow_origin(*e);
 	PeerUse peer(fRegistry, e->record);
 	if (!peer)
 		return;

@@ -31,6 +31,7 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 		break;
 	case SDL_WINDOWEVENT_FOCUS_GAINED:
 	case SDL_WINDOWEVENT_FOCUS_LOST:
+		follow_origin(*e);
 		focus_changed(*e, event.event == SDL_WINDOWEVENT_FOCUS_GAINED);
 		break;
 	case SDL_WINDOWEVENT_ENTER:
@@ -108,6 +109,20 @@ SdlBackend::window_moved(SdlWindow& e, int x, int y)
 	PeerUse peer(fRegistry, e.record);
 	if (peer)
 		peer->deliver_moved(left, top);
+}
+
+// Where the window system can say where a window is, that is taken over what SDL last reported,
+// before a press or a focus change can open a menu: a window manager may move a window
+// without saying so. Never with a PeerUse held.
+void
+SdlBackend::follow_origin(SdlWindow& e)
+{
+	int x = 0, y = 0;
+	if (e.window == nullptr || !e.visible || e.popupOwner != nullptr ||
+		driver().windowOrigin == nullptr || !driver().windowOrigin(e.window, &x, &y))
+		return;
+	if (x != e.x || y != e.y)
+		window_moved(e, x, y);
 }
 
 void

@@ -44,6 +44,7 @@ const Driver kOffscreenDriver = {
 	.setOwner = set_owner,
 	.setMain = nullptr,
 	.pointerIn = nullptr,
+	.windowOrigin = nullptr,
 	.readClipboard = nullptr,
 	.readPrimary = nullptr,
 	.messageBoxes = false,

@@ -121,6 +121,7 @@ const Driver kWaylandDriver = {
 	.setOwner = set_owner,
 	.setMain = nullptr,
 	.pointerIn = nullptr,
+	.windowOrigin = nullptr,
 	.readClipboard = nullptr,
 	.readPrimary = nullptr,
 	.messageBoxes = true,

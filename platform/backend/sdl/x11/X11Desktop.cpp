@@ -197,6 +197,16 @@ resize_in_place(SDL_Window* window, int width, int height)
 	return true;
 }
 
+bool
+window_origin(SDL_Window* window, int* x, int* y)
+{
+	XWindow w = x_window(window);
+	Window child = 0;
+	return w.display != nullptr &&
+		   XTranslateCoordinates(w.display, w.window, DefaultRootWindow(w.display), 0, 0, x, y,
+								 &child);
+}
+
 void
 watch_desktop(SDL_Window* window)
 {

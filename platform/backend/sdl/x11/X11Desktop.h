@@ -38,6 +38,11 @@ void keep_content_in_place(SDL_Window* window);
 // resize walked the window down by the title bar. False when `window` is not an X11 one.
 bool resize_in_place(SDL_Window* window, int width, int height);
 
+// The window's top-left on the screen as the X server has it now. SDL learns of a move from
+// the window manager's ConfigureNotify, which weston's Xwayland window manager sends neither
+// before its first configure nor for a drag. False when `window` is not an X11 one.
+bool window_origin(SDL_Window* window, int* x, int* y);
+
 // Makes SDL pass on the X events that change the usable area (_NET_WORKAREA on the root
 // window, or the root window's own size) or a window's frame (_NET_FRAME_EXTENTS) as
 // SDL_SYSWMEVENT, and drops every other such event before it is queued. `window` is any

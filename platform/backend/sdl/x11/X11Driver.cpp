@@ -102,6 +102,7 @@ const Driver kX11Driver = {
 	.setOwner = set_owner,
 	.setMain = x11::clear_transient_for,
 	.pointerIn = x11_pointer_in,
+	.windowOrigin = x11::window_origin,
 	.readClipboard = read_x11_clipboard,
 	.readPrimary = read_x11_primary,
 	.messageBoxes = true,
