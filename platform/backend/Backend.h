@@ -92,6 +92,10 @@ public:
 	virtual bool modal() const = 0;
 	// What lies beside the content when the window system makes the window larger.
 	virtual uint32_t view_color() const = 0;
+	// Where the window system makes the window larger than its content (a compositor that
+	// maximizes it anyway): true for a window whose content then stays in the middle (a
+	// dialog, an alert), false for one that keeps it at the top-left, where its menus are.
+	virtual bool centred() const { return false; }
 	// Non-null for a popup (an open menu): a window without frame, task-bar entry or focus,
 	// above its owner, whose frame_left() and frame_top() are its place relative to the
 	// top-left of the owner's surface. It is shown, changed and destroyed like any window.

@@ -46,6 +46,7 @@ BWindow::Show()
 {
 	if (!fImpl->shown) {
 		fImpl->shown = true;
+		fImpl->set_centred(KeyMenuBar() == nullptr);
 		bool quitting;
 		{
 			std::lock_guard<std::mutex> lock(sched::mutex());

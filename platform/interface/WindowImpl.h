@@ -176,6 +176,9 @@ public:
 	bool resizable() const override;
 	bool modal() const override;
 	uint32_t view_color() const override { return fViewColor.load(); }
+	bool centred() const override { return fCentred.load(); }
+	// Taken when the window is first shown: a window without a menu bar is a dialog.
+	void set_centred(bool centred) { fCentred = centred; }
 
 	// The current update rectangle while a view's Draw runs (window coordinates).
 	render::IRect drawClip;
@@ -220,6 +223,7 @@ private:
 	// viewport is not taller than them. Set under the surface mutex.
 	int fPinned = 0;
 	std::atomic<int> fBand{0};
+	std::atomic<bool> fCentred{false};
 	// The surface's size, for the backend's pointer mapping (which takes no lock).
 	std::atomic<int> fShownW{1};
 	std::atomic<int> fShownH{1};

@@ -6,6 +6,7 @@
 # under the pointer and no other.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
+source "$(dirname "$0")/wayland.sh"
 
 e2e_require_tools
 e2e_require kwin_wayland dbus-run-session
@@ -70,8 +71,9 @@ for case in "1.25 190" "1.5 228" "1.75 266"; do
 	read -r SCALE WIDTH <<<"$case"
 	kwin_start "$SCALE"
 	GAME_NAME=game-$SCALE
-	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$E2E_FAKE_TIME e2e_start "$GAME_NAME" env -u DISPLAY \
-		WAYLAND_DISPLAY="fw-kwin-$SCALE" SDL_VIDEODRIVER=wayland "$E2E_BINARY"
+	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$GAME_NAME" env -u DISPLAY \
+		WAYLAND_DISPLAY="fw-kwin-$SCALE" SDL_VIDEODRIVER=wayland LSAN_OPTIONS="$WL_LSAN" \
+		TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
 	GAME_PID=$E2E_PID
 	SHOT=$E2E_OUT/start-$SCALE.png
 	e2e_wait_until --every 0.2 20 box_is "$SHOT" "$WIDTH" ||

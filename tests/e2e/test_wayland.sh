@@ -7,6 +7,7 @@
 # for pixel, unless FIELDWARDEN_SCALE says otherwise.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
+source "$(dirname "$0")/wayland.sh"
 
 e2e_require_tools
 e2e_require_built "$E2E_FIND_IMAGE"
@@ -35,6 +36,16 @@ for shot in clicked flagged; do
 done
 ! e2e_same_pixels "$E2E_OUT/x11-start.png" "$E2E_OUT/x11-clicked.png" ||
 	e2e_fail "the click on X11 changed nothing"
+# The custom dialog's lower part (its "Okay" button, no field's caret) finds it on Wayland.
+game_key ctrl+4
+e2e_wait_window "Custom Board" "$GAME_PID"
+DIALOG=$E2E_WINDOW
+game_shot "$DIALOG" "$E2E_OUT/x11-dialog.png"
+read -r DIALOG_W DIALOG_H <<<"$(identify -format '%w %h' "$E2E_OUT/x11-dialog.png")"
+convert "$E2E_OUT/x11-dialog.png" -crop "${DIALOG_W}x40+0+$((DIALOG_H - 40))" +repage \
+	"$E2E_OUT/x11-dialog-okay.png"
+e2e_close "$DIALOG"
+e2e_wait_gone "Custom Board"
 game_key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the X11 reference"
 
@@ -99,24 +110,6 @@ wayland_stop()
 {
 	e2e_stop "$WL_PID" 10
 }
-
-# Under the sanitizers, the libraries that SDL opens and closes again for Wayland (OpenGL,
-# Mesa, libdecor's plugin) stay loaded, so that a leak report names them, and the leaks of
-# SDL's Wayland driver and the races inside Mesa are told apart (tests/*-wayland.supp).
-WL_PRELOAD=$E2E_FAKE_TIME
-WL_LSAN=${LSAN_OPTIONS:-}
-WL_TSAN=${TSAN_OPTIONS:-}
-[ -z "$WL_TSAN" ] || WL_TSAN="$WL_TSAN:suppressions=$(cd "$(dirname "$0")/.." && pwd)/tsan-wayland.supp"
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-	cat "$(dirname "$0")/../lsan.supp" "$(dirname "$0")/../lsan-wayland.supp" >"$E2E_OUT/lsan.supp"
-	WL_LSAN=${WL_LSAN:+$WL_LSAN:}suppressions=$E2E_OUT/lsan.supp
-	for lib in libEGL.so.1 libGL.so.1 libEGL_mesa.so.0 dri/swrast_dri.so \
-		libdecor/plugins-1/libdecor-cairo.so; do
-		for dir in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
-			[ -e "$dir/$lib" ] && WL_PRELOAD="$WL_PRELOAD:$dir/$lib" && break
-		done
-	done
-fi
 
 # wayland_game NAME [VAR=VALUE...]: the game as a Wayland client, with no X display.
 wayland_game()
@@ -245,6 +238,27 @@ e2e_wait_until --every 0.1 3 screen_rest_plain || true
 click 1 3 0 0
 wait_shown "$E2E_OUT/x11-flagged-board.png"
 e2e_log "maximized: the board at the top-left, a plain rest, a flag set as on X11"
+
+# A dialog that the compositor maximizes keeps its content in the middle of the output, and
+# its button answers there.
+xdotool key ctrl+4
+wait_shown "$E2E_OUT/x11-dialog-okay.png"
+DIALOG_X=$AT_X
+DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
+xdotool mousemove $((DIALOG_X + DIALOG_W - 48)) $((DIALOG_Y - 12)) click 1
+park_pointer
+e2e_wait_until --every 0.1 10 shown_elsewhere "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" "$AT_Y" ||
+	e2e_fail "the dialog's maximize button left its content at ($DIALOG_X, $DIALOG_Y)"
+DIALOG_X=$AT_X
+DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
+MIDDLE=$((WL_X + (WL_W - DIALOG_W) / 2))
+((DIALOG_X >= MIDDLE - 1 && DIALOG_X <= MIDDLE + 1 && DIALOG_Y > WL_Y + (WL_H - DIALOG_H) / 2 - 40)) ||
+	e2e_fail "the maximized dialog's content is at ($DIALOG_X, $DIALOG_Y), not in the middle (x $MIDDLE) of the ${WL_W}x$WL_H output"
+xdotool mousemove $((DIALOG_X + 145)) $((DIALOG_Y + 117)) click 1
+park_pointer
+e2e_wait_until --every 0.1 5 e2e_not shown "$E2E_OUT/x11-dialog-okay.png" ||
+	e2e_fail "\"Okay\" of the maximized dialog did not close it"
+e2e_log "a maximized dialog: its content in the middle, its button answers there"
 
 # The close box, at the right end of the title bar.
 xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 12)) click 1

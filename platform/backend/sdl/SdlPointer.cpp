@@ -78,7 +78,8 @@ void
 SdlBackend::event_in(const SdlWindow& e, WindowPeer& peer, int sx, int sy, int* x, int* y)
 {
 	int scale = fDesktop.scale();
-	peer.surface_to_window(unscale(sx * e.density, scale), unscale(sy * e.density, scale), x, y);
+	peer.surface_to_window(unscale((sx - e.contentX) * e.density, scale),
+						   unscale((sy - e.contentY) * e.density, scale), x, y);
 }
 
 // The pointer's position in the entry's window coordinates, from the server.
@@ -94,7 +95,8 @@ SdlBackend::pointer_in(const SdlWindow& e, WindowPeer& peer, int* x, int* y)
 		py = gy - wy;
 	}
 	int scale = fDesktop.scale();
-	peer.surface_to_window(unscale(px, scale), unscale(py, scale), x, y);
+	peer.surface_to_window(unscale(px - e.contentX * e.density, scale),
+						   unscale(py - e.contentY * e.density, scale), x, y);
 }
 
 // SDL delivers no release at all for a right or middle press dragged out of the window,

@@ -34,6 +34,11 @@ struct SdlWindow {
 	std::array<SDL_Point, 4> asked{};
 	size_t askedNext = 0;
 	int density = 1; // drawable pixels per SDL window unit (Wayland's output scale)
+	// Whether the content stays in the middle of a window made larger than it (WindowPeer::
+	// centred), and where the canvas then shows it: its top-left in window units.
+	bool centred = false;
+	int contentX = 0;
+	int contentY = 0;
 	std::unique_ptr<Canvas> canvas;
 	// Where the peer's frame is, as the backend last knew or told it (window pixels).
 	int left = 0;

@@ -35,6 +35,7 @@ struct SdlBackend::PeerState {
 	int height = 1;
 	bool resizable = false;
 	bool modal = false;
+	bool centred = false;
 	WindowPeer* popupOwner = nullptr;
 };
 
@@ -154,6 +155,7 @@ SdlBackend::read_peer(const SdlWindow& e, PeerState* state)
 	state->programMoves = peer->program_moves();
 	state->resizable = peer->resizable();
 	state->modal = peer->modal();
+	state->centred = peer->centred();
 	state->popupOwner = peer->popup_owner();
 	std::lock_guard<std::mutex> lock(peer->surface_mutex());
 	render::Surface surface = peer->surface();
@@ -173,6 +175,7 @@ SdlBackend::create_window(SdlWindow& e)
 	e.top = state.top;
 	e.programMoves = state.programMoves;
 	e.popupOwner = state.popupOwner;
+	e.centred = state.centred;
 	e.width = state.width;
 	e.height = state.height;
 	if (!open_window(e, state.resizable))

@@ -99,7 +99,14 @@ WaylandCanvas::show(SdlWindow& window, int scale, render::pixel fill)
 	// The whole frame every time: the buffer a swap hands back holds an older frame.
 	SDL_RenderClear(fRenderer);
 	if (fTexture != nullptr) {
-		SDL_Rect to{0, 0, fWidth * scale, fHeight * scale};
+		// A dialog that the compositor made larger (maximized) keeps its content in the
+		// middle, never in a corner of a blank expanse.
+		int cw = (fWidth * scale + window.density - 1) / window.density;
+		int ch = (fHeight * scale + window.density - 1) / window.density;
+		window.contentX = window.centred && w > cw ? (w - cw) / 2 : 0;
+		window.contentY = window.centred && h > ch ? (h - ch) / 2 : 0;
+		SDL_Rect to{window.contentX * window.density, window.contentY * window.density,
+					fWidth * scale, fHeight * scale};
 		SDL_RenderCopy(fRenderer, fTexture, nullptr, &to);
 	}
 	if (viaWhole) {
