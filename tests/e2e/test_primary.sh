@@ -27,13 +27,15 @@ own_primary()
 	local -a type=()
 	[ -z "${3:-}" ] || type=(-t "$3")
 	e2e_start "$1" xclip -quiet -selection primary "${type[@]}" -i "$2"
-	e2e_wait_until 5 xclip_owns "${3:-UTF8_STRING}" || e2e_fail "$1: xclip does not own PRIMARY"
+	e2e_wait_until 5 xclip_owns "${3:-UTF8_STRING}" "$2" || e2e_fail "$1: xclip does not own PRIMARY"
 }
 
-# xclip_owns TYPE: the owner of PRIMARY offers TYPE.
+# xclip_owns TYPE FILE: the owner of PRIMARY offers TYPE, and as text, what FILE begins with.
 xclip_owns()
 {
-	timeout 2 xclip -o -selection primary -t TARGETS 2>/dev/null | grep -qx "$1"
+	timeout 2 xclip -o -selection primary -t TARGETS 2>/dev/null | grep -qx "$1" || return 1
+	[ "$1" != UTF8_STRING ] ||
+		[ "$(timeout 2 xclip -o -selection primary 2>/dev/null | head -c 16)" = "$(head -c 16 "$2")" ]
 }
 
 # open_dialog: the custom-board dialog, its Width field emptied.
@@ -82,8 +84,9 @@ middle_click_width
 okay_gives 12
 e2e_log "a middle click pasted \"12\" and nothing of an image/png PRIMARY"
 
-# A megabyte, which xclip sends in pieces.
+# A megabyte, which xclip sends in pieces, once the game has offered the selected "12".
 open_dialog
+e2e_wait_until 5 primary_is 12 || e2e_fail "the selected \"12\" is not PRIMARY"
 xdotool windowfocus --sync "$DIALOG" key BackSpace
 { printf 9; head -c $((1 << 20)) /dev/zero | tr '\0' x; } >"$E2E_OUT/megabyte"
 own_primary megabyte "$E2E_OUT/megabyte"
