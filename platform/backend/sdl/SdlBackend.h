@@ -90,7 +90,6 @@ public:
 							 int* height);
 
 private:
-	friend class SdlTesting; // the test controls' hooks, if they need more than the above
 	using Clock = std::chrono::steady_clock;
 	struct Request;
 	struct PeerState;
