@@ -29,9 +29,11 @@ configure: deps-test
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+CONFIGURE_GAME = if [ -n "$(CMAKE_FLAGS)" ] || ! [ -f $(BUILD)/CMakeCache.txt ]; then \
+	cmake -S . -B $(BUILD) -DFW_BUILD_TESTS=OFF $(CMAKE_FLAGS); fi
+
 run: deps-run
-	@if [ -n "$(CMAKE_FLAGS)" ] || ! [ -f $(BUILD)/CMakeCache.txt ]; then \
-		cmake -S . -B $(BUILD) -DFW_BUILD_TESTS=OFF $(CMAKE_FLAGS); fi
+	@$(CONFIGURE_GAME)
 	cmake --build $(BUILD) -j $(JOBS) --target fieldwarden
 	./$(BUILD)/fieldwarden
 
@@ -73,7 +75,10 @@ bench: build
 format:
 	find app game view scores platform tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
-install: build
+# Installing and packaging need what running needs, in whichever configuration the folder has.
+install: deps-run
+	@$(CONFIGURE_GAME)
+	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 # The tree as a clone leaves it (.deps/: where SDL used to be built in the source tree).
@@ -82,5 +87,7 @@ clean:
 
 # A Debian package in the build folder, fieldwarden_VERSION_ARCH.deb (CPack, dpkg-shlibdeps).
 .PHONY: package
-package: build
+package: deps-run
+	@$(CONFIGURE_GAME)
+	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(BUILD) --target package
