@@ -86,6 +86,31 @@ game_win_and_quit()
 	e2e_expect_exit "$GAME_PID" 0 "$1: Ctrl+Q ended the game" 10
 }
 
+# game_levels_keep_place: Ctrl+2, Ctrl+3 and Ctrl+1 each give the main window's content its
+# level's size at scale 1 within 5 s (as e2e_where measures it), and none moves its top-left.
+game_levels_keep_place()
+{
+	local start level n w h x y
+	GAME_CONTENT=$(e2e_where "$GAME_WINDOW")
+	start=${GAME_CONTENT% * *}
+	for level in "2 280 343" "3 504 343" "1 152 215"; do
+		read -r n w h <<<"$level"
+		game_key "ctrl+$n"
+		e2e_wait_until 5 game_content_is "$w" "$h" ||
+			e2e_fail "ctrl+$n: the window is $(cut -d' ' -f3 <<<"$GAME_CONTENT")x${GAME_CONTENT##* }"
+		read -r x y _ _ <<<"$GAME_CONTENT"
+		[ "$x $y" = "$start" ] || e2e_fail "ctrl+$n moved the window from $start to $x $y"
+	done
+}
+
+# game_content_is WIDTH HEIGHT: the main window's content is that large now; sets
+# GAME_CONTENT to its "X Y WIDTH HEIGHT" (e2e_where).
+game_content_is()
+{
+	GAME_CONTENT=$(e2e_where "$GAME_WINDOW")
+	[ "${GAME_CONTENT#* * }" = "$1 $2" ]
+}
+
 # game_shot WINDOW FILE: a screenshot once the window's pixels have stopped changing.
 game_shot()
 {

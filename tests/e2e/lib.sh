@@ -343,6 +343,16 @@ e2e_geometry()
 		END { print x, y, w, h }'
 }
 
+# e2e_where WINDOW: prints "X Y WIDTH HEIGHT" of the window's content on the screen, as
+# xwininfo has it (under a window manager, xdotool and wmctrl may count a frame's offset twice).
+e2e_where()
+{
+	xwininfo -id "$1" | awk -F: '
+		/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+		/^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+		END { print x + 0, y + 0, w + 0, h + 0 }'
+}
+
 # e2e_shot WINDOW FILE: the window's pixels at 8 bits a channel.
 e2e_shot()
 {

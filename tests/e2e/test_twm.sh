@@ -29,9 +29,7 @@ LC_ALL=C e2e_start twm twm -f "$E2E_OUT/twmrc"
 # content WINDOW: sets X Y W H, the window's content on the screen.
 content()
 {
-	read -r X Y W H <<<"$(xwininfo -id "$1" | awk '
-		/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-		/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')"
+	read -r X Y W H <<<"$(e2e_where "$1")"
 }
 
 # frame WINDOW: sets FRAME to the window's top-level ancestor (the root's child), and FX FY
@@ -82,12 +80,7 @@ frame "$GAME_WINDOW"
 e2e_log "the main window has a $((Y - FY)) px title bar and is transient for no window"
 
 START="$X $Y"
-for level in "2 280 343" "3 504 343" "1 152 215"; do
-	read -r n w h <<<"$level"
-	game_key "ctrl+$n"
-	e2e_wait_until 5 size_is "$GAME_WINDOW" "$w" "$h" || e2e_fail "ctrl+$n: the window is ${W}x$H"
-	[ "$X $Y" = "$START" ] || e2e_fail "ctrl+$n moved the window from $START to $X $Y"
-done
+game_levels_keep_place
 e2e_log "three level changes left the window at $START"
 
 main=$(printf '0x%x' "$GAME_WINDOW")

@@ -48,12 +48,10 @@ two_outputs()
 }
 e2e_wait_until 10 two_outputs || e2e_fail "Xwayland has no second output: $(xrandr 2>&1 | tr '\n' '|')"
 
-# content WINDOW: sets X Y W H, the window's content on the screen.
+# content WINDOW: sets X Y, the top-left of the window's content on the screen.
 content()
 {
-	read -r X Y W H <<<"$(xwininfo -id "$1" | awk '
-		/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-		/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')"
+	read -r X Y _ _ <<<"$(e2e_where "$1")"
 }
 
 # at WINDOW X Y: the content's top-left is there.
@@ -61,13 +59,6 @@ at()
 {
 	content "$1"
 	[ "$X $Y" = "$2 $3" ]
-}
-
-# size_is WINDOW WIDTH HEIGHT: the content is that large.
-size_is()
-{
-	content "$1"
-	[ "$W $H" = "$2 $3" ]
 }
 
 game_start game
@@ -83,12 +74,7 @@ e2e_wait_until 5 on_second || e2e_fail "the window did not move to the second ou
 START="$X $Y"
 e2e_log "the main window is on the second output at $START"
 
-for level in "2 280 343" "3 504 343" "1 152 215"; do
-	read -r n w h <<<"$level"
-	game_key "ctrl+$n"
-	e2e_wait_until 5 size_is "$GAME_WINDOW" "$w" "$h" || e2e_fail "ctrl+$n: the window is ${W}x$H"
-	[ "$X $Y" = "$START" ] || e2e_fail "ctrl+$n moved the window from $START to $X $Y"
-done
+game_levels_keep_place
 e2e_log "three level changes kept it at $START"
 
 # The "Game" menu: a window of its own, at the bar's left end below it.

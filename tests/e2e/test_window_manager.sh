@@ -40,16 +40,6 @@ stop_panel()
 	e2e_wait_exit "$2"
 }
 
-# where WINDOW: prints the content's "X Y WIDTH HEIGHT" on the screen (xwininfo: wmctrl -lG
-# and xdotool count the frame's offset twice under openbox).
-where()
-{
-	xwininfo -id "$1" | awk -F: '
-		/Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
-		/^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
-		END { print x + 0, y + 0, w + 0, h + 0 }'
-}
-
 # settled WINDOW: waits until the window has held still for 0.3 s; sets X Y W H.
 settled()
 {
@@ -62,7 +52,7 @@ settled()
 held_still()
 {
 	local now
-	now=$(where "$1")
+	now=$(e2e_where "$1")
 	if [ "$now" = "$WHERE_LAST" ]; then
 		read -r X Y W H <<<"$now"
 		return 0
