@@ -99,12 +99,17 @@ e2e_not()
 	! "$@"
 }
 
-# e2e_running PID: the process exists and has not ended (a zombie has ended).
+# e2e_running PID: the script's own child of that id runs (a zombie has ended). Once bash has
+# reaped an ended child, its id may soon be another program's (ids wrap at pid_max, 32768 here,
+# within minutes while tests run side by side): a process of that id whose parent is not this
+# script is not ours, and is never waited for or killed as ours.
 e2e_running()
 {
-	local state
-	state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
-	[ -n "$state" ] && [ "$state" != Z ]
+	local stat fields
+	stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+	# After "PID (NAME) ": the state, then the parent's id.
+	read -r -a fields <<<"${stat##*) }"
+	[ "${fields[0]:-Z}" != Z ] && [ "${fields[1]:-}" = "$$" ]
 }
 
 # e2e_all_ended: none of the programs the script started runs any more.
@@ -158,19 +163,21 @@ E2E_SCORES_DEFAULT="01 e7 03 00 00 e7 03 00 00 e7 03 00 00"
 e2e_cleanup()
 {
 	local pid
+	# Only the script's own children that still run (e2e_running): an id bash has reaped may
+	# be another test's program by now.
 	for pid in "${E2E_PIDS[@]}"; do
-		kill "$pid" 2>/dev/null || true
+		! e2e_running "$pid" || kill "$pid" 2>/dev/null || true
 	done
 	# A program may hold up its quit (a press on the board does): 5 s, then SIGKILL.
 	if ! e2e_wait_until 5 e2e_all_ended; then
 		for pid in "${E2E_PIDS[@]}"; do
-			kill -KILL "$pid" 2>/dev/null || true
+			! e2e_running "$pid" || kill -KILL "$pid" 2>/dev/null || true
 		done
 	fi
 	for pid in "${E2E_PIDS[@]}"; do
 		wait "$pid" 2>/dev/null || true
 	done
-	if [ -n "$E2E_XVFB_PID" ]; then
+	if [ -n "$E2E_XVFB_PID" ] && e2e_running "$E2E_XVFB_PID"; then
 		kill "$E2E_XVFB_PID" 2>/dev/null || true
 		wait "$E2E_XVFB_PID" 2>/dev/null || true
 	fi
@@ -457,7 +464,7 @@ e2e_wait_exit()
 # SECONDS (5 unless told); sets E2E_STATUS.
 e2e_stop()
 {
-	kill "$1" 2>/dev/null || true
+	! e2e_running "$1" || kill "$1" 2>/dev/null || true
 	e2e_wait_exit "$1" "${2:-5}"
 }
 
