@@ -15,6 +15,7 @@ namespace {
 
 std::string gRequested;
 Backend* gBackend = nullptr;
+Backend* (*gWrap)(Backend*) = nullptr;
 std::once_flag gOnce;
 std::atomic<bool> gStarted{false};
 // The process's own PRIMARY selection, where the display has none. Never destroyed: window
@@ -47,6 +48,12 @@ Backend::set_primary_text(const std::string& text)
 	gPrimary = text;
 }
 
+void
+set_backend_wrapper(Backend* (*wrap)(Backend* chosen))
+{
+	gWrap = wrap;
+}
+
 Backend&
 backend()
 {
@@ -60,6 +67,8 @@ backend()
 		gBackend = name == "headless" ? make_headless_backend() : make_sdl_backend();
 		if (gBackend == nullptr)
 			gBackend = make_headless_backend();
+		if (gWrap != nullptr)
+			gBackend = gWrap(gBackend);
 	});
 	return *gBackend;
 }

@@ -171,6 +171,10 @@ public:
 Backend& backend();
 // Tests select the headless backend before creating the application.
 void select_backend(const char* name);
+// The test controls (platform/testing) watch the chosen backend through a wrapper of their
+// own: set before the first backend() call, `wrap` gets the backend and answers the one
+// that the platform then uses.
+void set_backend_wrapper(Backend* (*wrap)(Backend* chosen));
 
 Backend* make_sdl_backend();
 Backend* make_headless_backend();

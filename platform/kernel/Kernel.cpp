@@ -4,9 +4,9 @@
 // come: a message for one window wakes that window's thread, not every thread of the program.
 #include "Scheduler.h"
 
-#include <Headless.h>
 #include <OS.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -287,7 +287,8 @@ system_time()
 	return platform::sched::now();
 }
 
-namespace platform::test {
+// Hooks for the test controls (platform/testing); the game never calls them.
+namespace platform::sched {
 
 void
 use_virtual_clock()
@@ -305,7 +306,7 @@ virtual_clock()
 }
 
 void
-settle()
+wait_until_idle()
 {
 	std::unique_lock<std::mutex> lock(gMutex);
 	while (!all_idle_locked()) {
@@ -315,29 +316,19 @@ settle()
 	}
 }
 
-void
-advance(bigtime_t microseconds)
+bool
+advance_clock_toward(bigtime_t target)
 {
-	bigtime_t target;
-	{
-		std::lock_guard<std::mutex> lock(gMutex);
-		target = gVirtualNow + microseconds;
+	std::lock_guard<std::mutex> lock(gMutex);
+	bigtime_t next = target;
+	for (auto& [id, t] : gThreads) {
+		if (t->registered && !t->exited && t->waiting && t->deadline > gVirtualNow &&
+			t->deadline < next)
+			next = t->deadline;
 	}
-	for (;;) {
-		settle();
-		std::lock_guard<std::mutex> lock(gMutex);
-		bigtime_t next = target;
-		for (auto& [id, t] : gThreads) {
-			if (t->registered && !t->exited && t->waiting && t->deadline > gVirtualNow &&
-				t->deadline < next)
-				next = t->deadline;
-		}
-		gVirtualNow = next;
-		wake_ready_locked();
-		if (next == target)
-			break;
-	}
-	settle();
+	gVirtualNow = std::max(gVirtualNow, next);
+	wake_ready_locked();
+	return next >= target;
 }
 
 void
@@ -363,4 +354,4 @@ thread_records()
 	return gThreads.size();
 }
 
-} // namespace platform::test
+} // namespace platform::sched

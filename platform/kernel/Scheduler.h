@@ -46,4 +46,18 @@ void note_lock_released();
 // Starts a platform-registered thread that settle() waits for.
 thread_id start_registered(const char* name, std::function<int32()> body, bool resumeNow);
 
+// Hooks for the test controls (platform/testing, never linked into the game).
+// Switches now() and every timed wait to a virtual clock; before any platform thread.
+void use_virtual_clock();
+bool virtual_clock();
+// Blocks until every platform-started thread waits with nothing to do.
+void wait_until_idle();
+// Moves the virtual clock to the earliest deadline of a waiting thread before `target`, or to
+// `target`, and wakes whoever is due; true once it is at `target`.
+bool advance_clock_toward(bigtime_t target);
+// While held, a thread that start_registered() starts waits before its body runs.
+void hold_thread_starts(bool hold);
+int64 wakeups(thread_id thread);
+size_t thread_records();
+
 } // namespace platform::sched

@@ -1,118 +1,251 @@
-// Test controls on the headless backend: scripted input, read-back and PNG dumps.
+// Test controls on every backend: the backends of the contract, the watch on their windows,
+// the clock's settling, and the scripted input and read-back handed to each backend's driver.
 #include <Headless.h>
 
-#include "../backend/headless/HeadlessBackend.h"
-#include "../interface/WindowImpl.h"
+#include "TestDriver.h"
 
-#include <InterfaceDefs.h>
+#include "../backend/headless/HeadlessBackend.h"
+
+#include "../interface/Popup.h"
+#include "../interface/WindowImpl.h"
+#include "../kernel/Scheduler.h"
+
 #include <Window.h>
 
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <mutex>
 
 namespace platform::test {
 
-using platform::Popup;
-using platform::WindowImpl;
+// Forwards every call to the chosen backend and keeps the list of shown windows, so that the
+// controls find windows and popups the same way on every backend.
+class WatchedBackend final : public Backend {
+public:
+	explicit WatchedBackend(Backend* inner) : fInner(inner) {}
+
+	Backend& inner() { return *fInner; }
+	std::vector<WindowPeer*> shown(bool popups)
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		return popups ? fPopups : fShown;
+	}
+
+	const char* name() const override { return fInner->name(); }
+	bool init() override { return fInner->init(); }
+	void shutdown() override { fInner->shutdown(); }
+	int screen_width() override { return fInner->screen_width(); }
+	int screen_height() override { return fInner->screen_height(); }
+	void window_shown(WindowPeer* peer) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fMutex);
+			auto& list = peer->popup_owner() != nullptr ? fPopups : fShown;
+			if (std::find(list.begin(), list.end(), peer) == list.end())
+				list.push_back(peer);
+		}
+		fInner->window_shown(peer);
+	}
+	void window_hidden(WindowPeer* peer) override { fInner->window_hidden(peer); }
+	void window_changed(WindowPeer* peer) override { fInner->window_changed(peer); }
+	void window_damaged(WindowPeer* peer) override { fInner->window_damaged(peer); }
+	void window_activate(WindowPeer* peer) override { fInner->window_activate(peer); }
+	void window_destroyed(WindowPeer* peer) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fMutex);
+			fShown.erase(std::remove(fShown.begin(), fShown.end(), peer), fShown.end());
+			fPopups.erase(std::remove(fPopups.begin(), fPopups.end(), peer), fPopups.end());
+		}
+		fInner->window_destroyed(peer);
+	}
+	bool popup_area(WindowPeer* owner, render::IRect* area) override
+	{
+		return fInner->popup_area(owner, area);
+	}
+	void pump(int64_t timeoutUs) override { fInner->pump(timeoutUs); }
+	void wake() override { fInner->wake(); }
+	std::string clipboard_text() override { return fInner->clipboard_text(); }
+	void set_clipboard_text(const std::string& text) override { fInner->set_clipboard_text(text); }
+	void set_icon(const uint32_t* argb, int width, int height) override
+	{
+		fInner->set_icon(argb, width, height);
+	}
+
+private:
+	std::unique_ptr<Backend> fInner;
+	std::mutex fMutex; // guards fShown and fPopups
+	std::vector<WindowPeer*> fShown;
+	std::vector<WindowPeer*> fPopups;
+};
 
 namespace {
 
-// The popup of the window that shows `where` (window coordinates), or null.
-Popup*
-popup_at(BWindow* window, BPoint where)
+// Set once, when the platform first asks for its backend; never destroyed (window threads
+// may still end while the process exits).
+std::atomic<WatchedBackend*> gWatched{nullptr};
+std::atomic<TestDriver*> gDriver{nullptr};
+
+Backend*
+watch(Backend* chosen)
 {
-	WindowImpl* impl = WindowImpl::of(window);
-	std::vector<WindowPeer*> popups = headless::shown_popups();
-	for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
-		if ((*it)->popup_owner() != impl)
-			continue;
-		Popup* popup = static_cast<Popup*>(*it);
-		if (popup->area().contains(int(where.x), int(where.y)))
-			return popup;
-	}
-	return nullptr;
+	auto* watched = new WatchedBackend(chosen);
+	TestDriver* driver =
+		strcmp(chosen->name(), "sdl") == 0 ? make_sdl_driver(*chosen) : make_headless_driver();
+	gDriver = driver;
+	gWatched = watched;
+	return watched;
+}
+
+// Every program that links the test controls runs its backend under their watch.
+const bool gInstalled = [] {
+	set_backend_wrapper(watch);
+	return true;
+}();
+
+} // namespace
+
+const std::vector<ContractBackend>&
+contract_backends()
+{
+	static const std::vector<ContractBackend> list = {
+		{"Headless", "headless", nullptr, 1},
+		{"Sdl", "sdl", "offscreen", 1},
+		{"SdlScale2", "sdl", "offscreen", 2},
+	};
+	return list;
 }
 
 bool
-popup_alive(WindowPeer* peer)
+start_on(const ContractBackend& backend)
 {
-	std::vector<WindowPeer*> popups = headless::shown_popups();
-	return std::find(popups.begin(), popups.end(), peer) != popups.end();
+	if (gWatched.load() != nullptr)
+		return false;
+	if (backend.videoDriver != nullptr)
+		setenv("SDL_VIDEODRIVER", backend.videoDriver, 1);
+	std::string scale = std::to_string(backend.scale);
+	setenv("FIELDWARDEN_SCALE", scale.c_str(), 1);
+	select_backend(backend.backend);
+	return true;
 }
 
-// As a display server does: with no button held, the window under the pointer gets the
-// event; from a press to its release, the window that got the press (its own
-// coordinates, wherever the pointer is).
-WindowPeer* gPressed = nullptr; // test thread only
-
-WindowPeer*
-pointer_target(BWindow* window, BPoint where, BPoint* local)
+std::string
+running_backend()
 {
-	WindowImpl* impl = WindowImpl::of(window);
-	WindowPeer* target = impl;
-	if (impl->latest_buttons() == 0 || gPressed == nullptr)
-		target = popup_at(window, where);
-	else if (gPressed != impl && popup_alive(gPressed))
-		target = gPressed;
-	if (target == nullptr)
-		target = impl;
-	*local = where;
-	if (target != impl) {
-		render::IRect area = static_cast<Popup*>(target)->area();
-		local->x -= float(area.left);
-		local->y -= float(area.top);
+	WatchedBackend* watched = gWatched.load();
+	return watched != nullptr ? watched->name() : "";
+}
+
+TestDriver&
+driver()
+{
+	static TestDriver* fallback = make_headless_driver();
+	TestDriver* d = gDriver.load();
+	return d != nullptr ? *d : *fallback;
+}
+
+Backend&
+watched_inner()
+{
+	return gWatched.load()->inner();
+}
+
+std::vector<WindowPeer*>
+watched(bool popups)
+{
+	WatchedBackend* w = gWatched.load();
+	return w != nullptr ? w->shown(popups) : std::vector<WindowPeer*>();
+}
+
+void
+use_virtual_clock()
+{
+	sched::use_virtual_clock();
+}
+
+bool
+virtual_clock()
+{
+	return sched::virtual_clock();
+}
+
+void
+settle()
+{
+	// What the backend's main thread carries out may give the window threads work (a key,
+	// an event), and what they draw the backend presents next: until neither has any.
+	do
+		sched::wait_until_idle();
+	while (driver().drain());
+}
+
+void
+advance(bigtime_t microseconds)
+{
+	settle();
+	bigtime_t target = sched::now() + microseconds;
+	for (;;) {
+		bool reached = sched::advance_clock_toward(target);
+		settle();
+		if (reached)
+			break;
 	}
-	return target;
 }
 
-} // namespace
+void
+hold_thread_starts(bool hold)
+{
+	sched::hold_thread_starts(hold);
+}
+
+int64
+wakeups(thread_id thread)
+{
+	return sched::wakeups(thread);
+}
+
+size_t
+thread_records()
+{
+	return sched::thread_records();
+}
 
 void
 set_screen_size(int width, int height)
 {
-	headless::set_screen_size(width, height);
+	driver().set_screen_size(width, height);
+	settle();
 }
 
-void
+bool
 set_popups(bool available)
 {
-	headless::set_popups(available);
+	return driver().set_popups(available);
 }
 
 void
 mouse_move(BWindow* window, BPoint where)
 {
-	WindowImpl* impl = WindowImpl::of(window);
-	BPoint local;
-	WindowPeer* target = pointer_target(window, where, &local);
-	// A move keeps the buttons held as they are.
-	target->deliver_mouse_moved(int(local.x), int(local.y), impl->latest_buttons());
+	driver().pointer(window, TestDriver::Pointer::Move, where, 0);
 	settle();
 }
 
 void
 mouse_down(BWindow* window, BPoint where, uint32 buttons)
 {
-	BPoint local;
-	WindowPeer* target = pointer_target(window, where, &local);
-	if (WindowImpl::of(window)->latest_buttons() == 0)
-		gPressed = target;
-	target->deliver_mouse_down(int(local.x), int(local.y), buttons, 0, 1);
+	driver().pointer(window, TestDriver::Pointer::Down, where, buttons);
 	settle();
 }
 
 void
 mouse_up(BWindow* window, BPoint where, uint32 buttons)
 {
-	BPoint local;
-	WindowPeer* target = pointer_target(window, where, &local);
-	if (buttons == 0)
-		gPressed = nullptr;
-	target->deliver_mouse_up(int(local.x), int(local.y), buttons, 0);
+	driver().pointer(window, TestDriver::Pointer::Up, where, buttons);
 	settle();
 }
 
@@ -126,7 +259,7 @@ click(BWindow* window, BPoint where, uint32 button)
 void
 key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey)
 {
-	WindowImpl::of(window)->deliver_key_down(bytes, modifiers, rawKey);
+	driver().key(window, bytes, modifiers, rawKey);
 	settle();
 }
 
@@ -139,7 +272,7 @@ type_text(BWindow* window, const char* utf8)
 		while ((p[n] & 0xc0) == 0x80)
 			n++;
 		std::string one(p, n);
-		WindowImpl::of(window)->deliver_key_down(one.c_str(), 0, 0);
+		driver().text(window, one.c_str());
 		p += n;
 	}
 	settle();
@@ -148,30 +281,30 @@ type_text(BWindow* window, const char* utf8)
 void
 close_box(BWindow* window)
 {
-	WindowImpl::of(window)->deliver_close_request();
+	driver().close_box(window);
 	settle();
 }
 
 void
 set_active(BWindow* window, bool active)
 {
-	WindowImpl::of(window)->deliver_activated(active);
-	settle();
-}
-
-void
-scroll_to(BWindow* window, int x, int y)
-{
-	WindowImpl::of(window)->scroll_to(x, y);
+	driver().set_active(window, active);
 	settle();
 }
 
 static_assert(kKeepAxis == WindowPeer::kKeepAxis);
 
 void
+scroll_to(BWindow* window, int x, int y)
+{
+	driver().scroll_to(window, x, y);
+	settle();
+}
+
+void
 scroll_by(BWindow* window, int dx, int dy)
 {
-	WindowImpl::of(window)->scroll_by(dx, dy);
+	driver().scroll_by(window, dx, dy);
 	settle();
 }
 
@@ -179,7 +312,7 @@ std::vector<BWindow*>
 windows()
 {
 	std::vector<BWindow*> list;
-	for (WindowPeer* peer : headless::shown_windows())
+	for (WindowPeer* peer : watched(false))
 		list.push_back(static_cast<WindowImpl*>(peer)->window());
 	return list;
 }
@@ -187,7 +320,7 @@ windows()
 BWindow*
 find_window(const char* title)
 {
-	for (WindowPeer* peer : headless::shown_windows()) {
+	for (WindowPeer* peer : watched(false)) {
 		if (peer->title() == title)
 			return static_cast<WindowImpl*>(peer)->window();
 	}
@@ -199,7 +332,7 @@ popups(BWindow* window)
 {
 	std::vector<BRect> list;
 	WindowImpl* impl = WindowImpl::of(window);
-	for (WindowPeer* peer : headless::shown_popups()) {
+	for (WindowPeer* peer : watched(true)) {
 		if (peer->popup_owner() != impl)
 			continue;
 		render::IRect r = static_cast<Popup*>(peer)->area();
@@ -211,25 +344,7 @@ popups(BWindow* window)
 rgb_color
 pixel(BWindow* window, int x, int y)
 {
-	if (Popup* popup = popup_at(window, BPoint(float(x), float(y)))) {
-		std::lock_guard<std::mutex> lock(popup->surface_mutex());
-		render::Surface s = popup->surface();
-		render::IRect area = popup->area();
-		render::pixel p = s.at(x - area.left, y - area.top);
-		return make_color(uint8(p >> 16), uint8(p >> 8), uint8(p));
-	}
-	WindowImpl* impl = WindowImpl::of(window);
-	std::lock_guard<std::mutex> lock(impl->surface_mutex());
-	render::Surface s = impl->surface();
-	platform::DrawLayer::Pane shown[platform::DrawLayer::kMaxPanes];
-	int count = impl->panes(shown);
-	for (int i = 0; i < count; i++) {
-		if (!shown[i].window.contains(x, y))
-			continue;
-		render::pixel p = s.at(x + shown[i].dx, y + shown[i].dy);
-		return make_color(uint8(p >> 16), uint8(p >> 8), uint8(p));
-	}
-	return make_color(0, 0, 0, 0);
+	return driver().pixel(window, x, y);
 }
 
 rgb_color
@@ -261,17 +376,13 @@ window_point(BWindow* window, int x, int y)
 int
 surface_width(BWindow* window)
 {
-	WindowImpl* impl = WindowImpl::of(window);
-	std::lock_guard<std::mutex> lock(impl->surface_mutex());
-	return impl->surface().width;
+	return driver().surface_width(window);
 }
 
 int
 surface_height(BWindow* window)
 {
-	WindowImpl* impl = WindowImpl::of(window);
-	std::lock_guard<std::mutex> lock(impl->surface_mutex());
-	return impl->surface().height;
+	return driver().surface_height(window);
 }
 
 int
@@ -289,23 +400,16 @@ viewport_y(BWindow* window)
 bool
 write_png(BWindow* window, const std::string& path)
 {
-	WindowImpl* impl = WindowImpl::of(window);
-	std::vector<uint8_t> rgb;
-	int w, h;
-	{
-		std::lock_guard<std::mutex> lock(impl->surface_mutex());
-		render::Surface s = impl->surface();
-		w = s.width;
-		h = s.height;
-		rgb.resize(size_t(w) * h * 3);
-		for (int y = 0; y < h; y++) {
-			for (int x = 0; x < w; x++) {
-				render::pixel p = s.at(x, y);
-				uint8_t* d = &rgb[(size_t(y) * w + x) * 3];
-				d[0] = uint8_t(p >> 16);
-				d[1] = uint8_t(p >> 8);
-				d[2] = uint8_t(p);
-			}
+	int w = surface_width(window), h = surface_height(window);
+	int vx = viewport_x(window), vy = viewport_y(window);
+	std::vector<uint8_t> rgb(size_t(w) * h * 3);
+	for (int y = 0; y < h; y++) {
+		for (int x = 0; x < w; x++) {
+			rgb_color c = pixel(window, vx + x, vy + y);
+			uint8_t* d = &rgb[(size_t(y) * w + x) * 3];
+			d[0] = c.red;
+			d[1] = c.green;
+			d[2] = c.blue;
 		}
 	}
 	png_image image;
@@ -320,7 +424,7 @@ write_png(BWindow* window, const std::string& path)
 std::string
 clipboard()
 {
-	return headless::clipboard();
+	return driver().clipboard();
 }
 
 } // namespace platform::test

@@ -1,5 +1,5 @@
-// Test controls: the virtual clock, scripted input and pixel read-back on the headless
-// backend. Only tests and benchmarks include this.
+// Test controls: the virtual clock, scripted input and pixel read-back on every backend that
+// runs in a test process (the fw_platform_testing library; the game never links it).
 #pragma once
 
 #include <GraphicsDefs.h>
@@ -14,6 +14,21 @@ class BWindow;
 
 namespace platform::test {
 
+// The backends the platform's contract is tested on in a test process. A new backend joins
+// the contract by adding itself to this list (Headless.cpp).
+struct ContractBackend {
+	const char* name;        // the case's suffix, as in Backends/Suite.Case/Sdl
+	const char* backend;     // the backend's own name (select_backend)
+	const char* videoDriver; // SDL's video driver, or null
+	int scale;               // the display scale (FIELDWARDEN_SCALE)
+};
+const std::vector<ContractBackend>& contract_backends();
+// Before the application object exists: the platform will run on `backend`. False when a
+// backend already runs in this process (ctest runs each case in a process of its own).
+bool start_on(const ContractBackend& backend);
+// The name of the backend that runs ("headless", "sdl"), or empty before one runs.
+std::string running_backend();
+
 // Switches system_time(), snooze() and every timed wait to a virtual clock that only
 // advance() moves. Call before any platform thread exists.
 void use_virtual_clock();
@@ -22,7 +37,8 @@ bool virtual_clock();
 // letting every thread settle after each step.
 void advance(bigtime_t microseconds);
 // Blocks until every platform thread waits with nothing to do (a message, a due
-// deadline or a free lock would wake it).
+// deadline or a free lock would wake it) and the backend has shown all that was drawn: on
+// the SDL backend the calling (main) thread handles SDL's queued events and presents.
 void settle();
 
 // Forced schedules: while held, a thread that resume_thread() or Show() starts stops just
@@ -35,11 +51,12 @@ void hold_thread_starts(bool hold);
 int64 wakeups(thread_id thread);
 size_t thread_records();
 
-// The headless screen (viewports are never larger). Default 1920 x 1080.
+// The screen (viewports are never larger), the same on every backend. Default 1920 x 1080.
 void set_screen_size(int width, int height);
 // Whether open menus get windows of their own (default) or are drawn inside their window,
-// as where the display has no popups.
-void set_popups(bool available);
+// as where the display has no popups. False where the display cannot show them (SDL's
+// offscreen driver has no popup windows).
+bool set_popups(bool available);
 
 // Scripted input, in window coordinates. `buttons` is the full mask after the event.
 // Each call queues the event for the window and settles.
@@ -69,8 +86,8 @@ BWindow* find_window(const char* title);
 // pointer calls above reach a popup where it lies over the point, as on a screen.
 std::vector<BRect> popups(BWindow* window);
 
-// Read-back, in window coordinates; the point must lie in the viewport or in a popup,
-// which shows above the window.
+// Read-back, in window coordinates, of what the backend presented; the point must lie in the
+// viewport or in a popup, which shows above the window.
 rgb_color pixel(BWindow* window, int x, int y);
 // What the window's surface shows at (x, y), as the screen does; transparent outside it.
 rgb_color surface_pixel(BWindow* window, int x, int y);
@@ -85,7 +102,7 @@ int viewport_x(BWindow* window);
 int viewport_y(BWindow* window);
 bool write_png(BWindow* window, const std::string& path);
 
-// The headless clipboard.
+// The clipboard, as the display has it.
 std::string clipboard();
 
 } // namespace platform::test

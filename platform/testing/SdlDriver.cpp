@@ -1,0 +1,352 @@
+// The test controls' driver of the SDL backend on SDL's offscreen video driver: input pushed
+// as the SDL events a display would send (so the backend's own key map, button map and
+// scale conversion carry it), pixels read from the offscreen window framebuffer that the
+// backend presented into, and the backend's main-thread turn run by settle().
+#include "TestDriver.h"
+
+#include "../backend/font/Text.h"
+#include "../backend/sdl/SdlTesting.h"
+#include "../interface/WindowImpl.h"
+
+#include <Headless.h>
+#include <InterfaceDefs.h>
+#include <Window.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+// The offscreen driver's one display is 1024 x 768 whatever a test wants; SDL's answer for
+// its usable area is the screen the test controls set, in display pixels, so the backend's
+// own reading of the desktop (less frames, over the scale) is what every backend sees.
+// Linked with --wrap=SDL_GetDisplayUsableBounds (fw_platform_testing).
+namespace {
+std::atomic<int> gScreenPixelsW{0};
+std::atomic<int> gScreenPixelsH{0};
+} // namespace
+
+extern "C" int __real_SDL_GetDisplayUsableBounds(int displayIndex, SDL_Rect* rect);
+extern "C" int
+__wrap_SDL_GetDisplayUsableBounds(int displayIndex, SDL_Rect* rect)
+{
+	int w = gScreenPixelsW.load(), h = gScreenPixelsH.load();
+	if (w <= 0 || h <= 0 || rect == nullptr)
+		return __real_SDL_GetDisplayUsableBounds(displayIndex, rect);
+	*rect = {0, 0, w, h};
+	return 0;
+}
+
+namespace platform::test {
+
+namespace {
+
+// The kit's codes as SDL sends them, written here from SDL's side rather than taken from
+// the backend's own tables, so that a wrong entry there fails a test.
+struct KeyCode {
+	char kit;
+	SDL_Keycode sdl;
+};
+constexpr KeyCode kSpecialKeys[] = {
+	{B_ESCAPE, SDLK_ESCAPE},  {B_ENTER, SDLK_RETURN},       {B_BACKSPACE, SDLK_BACKSPACE},
+	{B_TAB, SDLK_TAB},        {B_LEFT_ARROW, SDLK_LEFT},    {B_RIGHT_ARROW, SDLK_RIGHT},
+	{B_UP_ARROW, SDLK_UP},    {B_DOWN_ARROW, SDLK_DOWN},    {B_INSERT, SDLK_INSERT},
+	{B_DELETE, SDLK_DELETE},  {B_HOME, SDLK_HOME},          {B_END, SDLK_END},
+	{B_PAGE_UP, SDLK_PAGEUP}, {B_PAGE_DOWN, SDLK_PAGEDOWN},
+};
+
+struct ButtonCode {
+	uint32 kit;
+	Uint8 sdl;
+};
+constexpr ButtonCode kButtons[] = {
+	{B_PRIMARY_MOUSE_BUTTON, SDL_BUTTON_LEFT},
+	{B_SECONDARY_MOUSE_BUTTON, SDL_BUTTON_RIGHT},
+	{B_TERTIARY_MOUSE_BUTTON, SDL_BUTTON_MIDDLE},
+};
+
+// What a keyboard holds down for the kit's modifiers: Ctrl for the command key.
+SDL_Keymod
+sdl_modifiers(uint32 modifiers)
+{
+	int mod = KMOD_NONE;
+	if (modifiers & B_SHIFT_KEY)
+		mod |= KMOD_LSHIFT;
+	if (modifiers & B_CONTROL_KEY || (modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) == B_COMMAND_KEY)
+		mod |= KMOD_LCTRL;
+	if (modifiers & B_OPTION_KEY)
+		mod |= KMOD_LALT;
+	if (modifiers & B_CAPS_LOCK)
+		mod |= KMOD_CAPS;
+	return SDL_Keymod(mod);
+}
+
+class SdlDriver final : public TestDriver {
+public:
+	explicit SdlDriver(Backend& sdl) : fSdl(sdl)
+	{
+		const char* setting = getenv("FIELDWARDEN_SCALE");
+		fScale =
+			setting != nullptr && setting[0] >= '1' && setting[0] <= '3' ? setting[0] - '0' : 1;
+		set_screen(1920, 1080);
+	}
+
+	bool drain() override { return sdl::testing::drain(fSdl); }
+
+	void set_screen_size(int width, int height) override
+	{
+		set_screen(width, height);
+		SDL_Event event{};
+		event.type = SDL_DISPLAYEVENT;
+		event.display.display = 0;
+		event.display.event = SDL_DISPLAYEVENT_CONNECTED;
+		SDL_PushEvent(&event);
+	}
+	bool set_popups(bool available) override { return !available; }
+
+	void pointer(BWindow* window, Pointer what, BPoint where, uint32 buttons) override
+	{
+		Uint32 id = id_of(window);
+		WindowImpl* impl = WindowImpl::of(window);
+		// The middle of the window pixel's block of display pixels.
+		int x = (int(where.x) - impl->viewport_x()) * fScale + fScale / 2;
+		int y = (int(where.y) - impl->viewport_y()) * fScale + fScale / 2;
+		SDL_Event event{};
+		if (what == Pointer::Move) {
+			event.type = SDL_MOUSEMOTION;
+			event.motion.windowID = id;
+			event.motion.x = x;
+			event.motion.y = y;
+			event.motion.state = sdl_buttons(fHeld);
+			SDL_PushEvent(&event);
+			return;
+		}
+		// One event per button that went down or up, as a mouse sends them.
+		uint32 changed = what == Pointer::Down ? buttons & ~fHeld : fHeld & ~buttons;
+		for (const ButtonCode& b : kButtons) {
+			if (!(changed & b.kit))
+				continue;
+			event = {};
+			event.type = what == Pointer::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+			event.button.windowID = id;
+			event.button.button = b.sdl;
+			event.button.state = what == Pointer::Down ? SDL_PRESSED : SDL_RELEASED;
+			event.button.clicks = 1;
+			event.button.x = x;
+			event.button.y = y;
+			SDL_PushEvent(&event);
+		}
+		fHeld = buttons;
+	}
+
+	void key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey) override
+	{
+		Uint32 id = id_of(window);
+		SDL_Keymod mod = sdl_modifiers(modifiers);
+		SDL_Keycode code = SDLK_UNKNOWN;
+		if (bytes[0] != '\0' && bytes[1] == '\0') {
+			if (bytes[0] == B_FUNCTION_KEY && rawKey >= B_F1_KEY && rawKey <= B_F12_KEY)
+				code = SDLK_F1 + (rawKey - B_F1_KEY);
+			for (const KeyCode& k : kSpecialKeys) {
+				if (k.kit == bytes[0])
+					code = k.sdl;
+			}
+		}
+		bool special = code != SDLK_UNKNOWN;
+		bool ascii = bytes[0] > ' ' - 1 && uchar(bytes[0]) < 127 && bytes[1] == '\0';
+		if (!special && ascii)
+			code = std::tolower(uchar(bytes[0]));
+		SDL_SetModState(mod);
+		if (code != SDLK_UNKNOWN)
+			push_key(id, code, mod);
+		// A character's text follows its key, unless Ctrl held it back; Alt+N also comes as
+		// the text "n".
+		bool ctrl = mod & KMOD_CTRL;
+		if (!special && !ctrl)
+			push_text(id, bytes);
+		settle();
+		SDL_SetModState(KMOD_NONE);
+	}
+	void text(BWindow* window, const char* utf8) override
+	{
+		Uint32 id = id_of(window);
+		if (utf8[0] > ' ' - 1 && uchar(utf8[0]) < 127 && utf8[1] == '\0')
+			push_key(id, std::tolower(uchar(utf8[0])), KMOD_NONE);
+		push_text(id, utf8);
+	}
+
+	void close_box(BWindow* window) override { push_window(window, SDL_WINDOWEVENT_CLOSE); }
+	void set_active(BWindow* window, bool active) override
+	{
+		push_window(window, active ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+	}
+
+	// Home and End reach the edges; any other place has no key of its own and is asked of
+	// the window directly.
+	void scroll_to(BWindow* window, int x, int y) override
+	{
+		WindowImpl* impl = WindowImpl::of(window);
+		int maxX = impl->content_width() - surface_width(window);
+		int maxY = impl->content_height() - surface_height(window);
+		// The keys scroll only a window that does not fit; in one that does they are keys.
+		bool keys = (maxX > 0 || maxY > 0) && (x == kKeepAxis || x == 0 || x >= maxX) &&
+					(y == kKeepAxis || y == 0 || y >= maxY);
+		if (!keys) {
+			impl->scroll_to(x, y);
+			return;
+		}
+		Uint32 id = id_of(window);
+		if (y != kKeepAxis)
+			push_key(id, y == 0 ? SDLK_HOME : SDLK_END, KMOD_NONE);
+		if (x != kKeepAxis) {
+			SDL_SetModState(KMOD_LSHIFT);
+			push_key(id, x == 0 ? SDLK_HOME : SDLK_END, KMOD_LSHIFT);
+			settle();
+			SDL_SetModState(KMOD_NONE);
+		}
+	}
+	// Wheel notches of 48 pixels, then arrow keys of 16; a rest that neither makes is asked
+	// of the window directly.
+	void scroll_by(BWindow* window, int dx, int dy) override
+	{
+		WindowImpl* impl = WindowImpl::of(window);
+		if (impl->content_width() <= surface_width(window) &&
+			impl->content_height() <= surface_height(window)) {
+			impl->scroll_by(dx, dy);
+			return;
+		}
+		Uint32 id = id_of(window);
+		int restX = dx % 48, restY = dy % 48;
+		if (dx / 48 != 0 || dy / 48 != 0) {
+			SDL_Event event{};
+			event.type = SDL_MOUSEWHEEL;
+			event.wheel.windowID = id;
+			event.wheel.x = dx / 48;
+			event.wheel.y = -(dy / 48);
+			event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+			SDL_PushEvent(&event);
+		}
+		for (int i = 0; i < std::abs(restX / 16); i++)
+			push_key(id, restX < 0 ? SDLK_LEFT : SDLK_RIGHT, KMOD_NONE);
+		for (int i = 0; i < std::abs(restY / 16); i++)
+			push_key(id, restY < 0 ? SDLK_UP : SDLK_DOWN, KMOD_NONE);
+		if (restX % 16 != 0 || restY % 16 != 0) {
+			settle();
+			WindowImpl::of(window)->scroll_by(restX % 16, restY % 16);
+		}
+	}
+
+	rgb_color pixel(BWindow* window, int x, int y) override
+	{
+		WindowImpl* impl = WindowImpl::of(window);
+		int px = (x - impl->viewport_x()) * fScale, py = (y - impl->viewport_y()) * fScale;
+		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
+		SDL_Surface* s = framebuffer(window);
+		if (s == nullptr || px < 0 || py < 0 || px + fScale > s->w || py + fScale > s->h)
+			return make_color(0, 0, 0, 0);
+		SDL_LockSurface(s);
+		Uint32 first = at(s, px, py);
+		bool uniform = true;
+		for (int dy = 0; dy < fScale; dy++) {
+			for (int dx = 0; dx < fScale; dx++)
+				uniform = uniform && at(s, px + dx, py + dy) == first;
+		}
+		Uint8 r, g, b;
+		SDL_GetRGB(first, s->format, &r, &g, &b);
+		SDL_UnlockSurface(s);
+		// A block of two colours is no window pixel: answered as none that a test expects.
+		if (!uniform)
+			return make_color(uint8(~r), uint8(~g), uint8(~b), 0);
+		return make_color(r, g, b);
+	}
+	int surface_width(BWindow* window) override
+	{
+		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
+		SDL_Surface* s = framebuffer(window);
+		return s != nullptr ? s->w / fScale : 0;
+	}
+	int surface_height(BWindow* window) override
+	{
+		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
+		SDL_Surface* s = framebuffer(window);
+		return s != nullptr ? s->h / fScale : 0;
+	}
+	std::string clipboard() override { return fSdl.clipboard_text(); }
+
+private:
+	void set_screen(int width, int height)
+	{
+		gScreenPixelsW = std::max(1, width) * fScale;
+		gScreenPixelsH = std::max(1, height) * fScale;
+	}
+	Uint32 id_of(BWindow* window)
+	{
+		SDL_Window* w = sdl::testing::window_of(fSdl, WindowImpl::of(window));
+		return w != nullptr ? SDL_GetWindowID(w) : 0;
+	}
+	SDL_Surface* framebuffer(BWindow* window)
+	{
+		SDL_Window* w = sdl::testing::window_of(fSdl, WindowImpl::of(window));
+		return w != nullptr ? SDL_GetWindowSurface(w) : nullptr;
+	}
+	static Uint32 at(SDL_Surface* s, int x, int y)
+	{
+		const Uint8* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch;
+		Uint32 value;
+		memcpy(&value, row + size_t(x) * s->format->BytesPerPixel, sizeof(value));
+		return value;
+	}
+	static Uint32 sdl_buttons(uint32 kit)
+	{
+		Uint32 mask = 0;
+		for (const ButtonCode& b : kButtons) {
+			if (kit & b.kit)
+				mask |= SDL_BUTTON(b.sdl);
+		}
+		return mask;
+	}
+	static void push_key(Uint32 id, SDL_Keycode code, SDL_Keymod mod)
+	{
+		SDL_Event event{};
+		event.type = SDL_KEYDOWN;
+		event.key.windowID = id;
+		event.key.state = SDL_PRESSED;
+		event.key.keysym.sym = code;
+		event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+		event.key.keysym.mod = Uint16(mod);
+		SDL_PushEvent(&event);
+	}
+	static void push_text(Uint32 id, const char* utf8)
+	{
+		SDL_Event event{};
+		event.type = SDL_TEXTINPUT;
+		event.text.windowID = id;
+		strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+		SDL_PushEvent(&event);
+	}
+	void push_window(BWindow* window, Uint8 what)
+	{
+		SDL_Event event{};
+		event.type = SDL_WINDOWEVENT;
+		event.window.windowID = id_of(window);
+		event.window.event = what;
+		SDL_PushEvent(&event);
+	}
+
+	Backend& fSdl;
+	int fScale = 1;
+	uint32 fHeld = 0; // the buttons held, as the kit counts them
+};
+
+} // namespace
+
+TestDriver*
+make_sdl_driver(Backend& sdl)
+{
+	return new SdlDriver(sdl);
+}
+
+} // namespace platform::test

@@ -1,0 +1,59 @@
+// What the test controls need of each backend: scripted input through the backend's own
+// input path, pixels read back from what it presented, and its main thread's turn (internal
+// to platform/testing).
+#pragma once
+
+#include "../backend/Backend.h"
+
+#include <GraphicsDefs.h>
+#include <Point.h>
+#include <SupportDefs.h>
+
+#include <string>
+#include <vector>
+
+class BWindow;
+
+namespace platform::test {
+
+// The backend the platform runs on, as the test controls see it: every window shown and not
+// yet destroyed, whatever the backend.
+class WatchedBackend;
+
+class TestDriver {
+public:
+	virtual ~TestDriver() = default;
+
+	// Main thread: carries out what is queued for the display; true when it did anything.
+	virtual bool drain() { return false; }
+	virtual void set_screen_size(int width, int height) = 0;
+	// Whether open menus can have windows of their own; false where the display has none.
+	virtual bool set_popups(bool available) = 0;
+
+	enum class Pointer { Move, Down, Up };
+	virtual void pointer(BWindow* window, Pointer what, BPoint where, uint32 buttons) = 0;
+	virtual void key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey) = 0;
+	// One character of typed text.
+	virtual void text(BWindow* window, const char* utf8) = 0;
+	virtual void close_box(BWindow* window) = 0;
+	virtual void set_active(BWindow* window, bool active) = 0;
+	virtual void scroll_to(BWindow* window, int x, int y) = 0;
+	virtual void scroll_by(BWindow* window, int dx, int dy) = 0;
+
+	virtual rgb_color pixel(BWindow* window, int x, int y) = 0;
+	virtual int surface_width(BWindow* window) = 0;
+	virtual int surface_height(BWindow* window) = 0;
+	virtual std::string clipboard() = 0;
+};
+
+// The driver of the backend that runs (the headless one before any runs).
+TestDriver& driver();
+// The backend itself, under the test controls' watch.
+Backend& watched_inner();
+// Shown windows (no popups) or shown popups, in the order they were first shown.
+std::vector<WindowPeer*> watched(bool popups);
+
+TestDriver* make_headless_driver();
+TestDriver* make_sdl_driver(Backend& sdl);
+
+} // namespace platform::test
