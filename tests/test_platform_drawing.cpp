@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -46,7 +48,7 @@ public:
 	BRect fLastUpdate;
 };
 
-class PlatformDrawing : public ::testing::Test {
+class PlatformDrawing : public fwtest::BackendTest {
 protected:
 	void SetUp() override
 	{
@@ -56,12 +58,6 @@ protected:
 		fView->SetViewColor(0, 0, 255);
 		fWindow->AddChild(fView);
 		fWindow->Show();
-		test::settle();
-	}
-	void TearDown() override
-	{
-		if (fWindow->Lock())
-			fWindow->Quit();
 		test::settle();
 	}
 
@@ -89,7 +85,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlatformDrawing, ViewColourErasesAndWindowShowsItsSurface)
+TEST_P(PlatformDrawing, ViewColourErasesAndWindowShowsItsSurface)
 {
 	EXPECT_EQ(test::surface_width(fWindow), 100);
 	EXPECT_EQ(test::surface_height(fWindow), 80);
@@ -99,7 +95,7 @@ TEST_F(PlatformDrawing, ViewColourErasesAndWindowShowsItsSurface)
 	EXPECT_NE(describe(At(60, 69)), describe(make_color(0, 0, 255)));
 }
 
-TEST_F(PlatformDrawing, ThreePixelBevelFromOneLineArray)
+TEST_P(PlatformDrawing, ThreePixelBevelFromOneLineArray)
 {
 	// Raised: top and left 255, corners 200, right and bottom 150, ring by ring.
 	Direct([](BView* v) {
@@ -143,7 +139,7 @@ TEST_F(PlatformDrawing, ThreePixelBevelFromOneLineArray)
 	}
 }
 
-TEST_F(PlatformDrawing, RectanglesIncludeTheirRightAndBottomEdges)
+TEST_P(PlatformDrawing, RectanglesIncludeTheirRightAndBottomEdges)
 {
 	Direct([](BView* v) {
 		v->SetHighColor(100, 100, 100);
@@ -168,7 +164,7 @@ TEST_F(PlatformDrawing, RectanglesIncludeTheirRightAndBottomEdges)
 		ExpectGray(20 + i, 20 + i, 50);
 }
 
-TEST_F(PlatformDrawing, DrawingIsClippedToTheViewAndBadRectanglesDrawNothing)
+TEST_P(PlatformDrawing, DrawingIsClippedToTheViewAndBadRectanglesDrawNothing)
 {
 	rgb_color outside = At(5, 5);
 	Direct([](BView* v) {
@@ -189,7 +185,7 @@ TEST_F(PlatformDrawing, DrawingIsClippedToTheViewAndBadRectanglesDrawNothing)
 	EXPECT_EQ(At(10 + 25, 20 + 35).blue, 255) << "an inverted rectangle draws nothing";
 }
 
-TEST_F(PlatformDrawing, DrawIsClippedToTheUpdateRectangle)
+TEST_P(PlatformDrawing, DrawIsClippedToTheUpdateRectangle)
 {
 	fView->fDraw = [](BView* v) {
 		v->SetHighColor(0, 200, 0);
@@ -210,7 +206,7 @@ TEST_F(PlatformDrawing, DrawIsClippedToTheUpdateRectangle)
 
 // The backend reads a window while its thread draws: an update pass reaches it whole or
 // not at all, while drawing outside a pass reaches it at once.
-TEST_F(PlatformDrawing, AnUpdatePassIsShownOnlyWhenItEnds)
+TEST_P(PlatformDrawing, AnUpdatePassIsShownOnlyWhenItEnds)
 {
 	fView->fDraw = [](BView* v) {
 		v->SetHighColor(200, 0, 0);
@@ -235,7 +231,7 @@ TEST_F(PlatformDrawing, AnUpdatePassIsShownOnlyWhenItEnds)
 	});
 }
 
-TEST_F(PlatformDrawing, TransparentViewColourMeansNoErase)
+TEST_P(PlatformDrawing, TransparentViewColourMeansNoErase)
 {
 	Direct([](BView* v) {
 		v->SetHighColor(1, 2, 3);
@@ -247,7 +243,7 @@ TEST_F(PlatformDrawing, TransparentViewColourMeansNoErase)
 	EXPECT_EQ(describe(At(30, 40)), describe(make_color(1, 2, 3)));
 }
 
-TEST_F(PlatformDrawing, IndexedBitmapShowsColourMapColours)
+TEST_P(PlatformDrawing, IndexedBitmapShowsColourMapColours)
 {
 	BBitmap bitmap(BRect(0, 0, 2, 1), B_CMAP8);
 	EXPECT_EQ(bitmap.BytesPerRow(), 4) << "rows are padded to 4 bytes";
@@ -269,7 +265,7 @@ TEST_F(PlatformDrawing, IndexedBitmapShowsColourMapColours)
 	EXPECT_EQ(At(10 + 6, 20 + 4).blue, 255) << "nothing past the bitmap's width";
 }
 
-TEST_F(PlatformDrawing, PictureReplayedAtAnOffsetMatchesDirectDrawing)
+TEST_P(PlatformDrawing, PictureReplayedAtAnOffsetMatchesDirectDrawing)
 {
 	BBitmap bitmap(BRect(0, 0, 1, 1), B_CMAP8);
 	const uint8 bits[8] = {42, 32, 0, 0, 56, 63, 0, 0};
@@ -304,7 +300,9 @@ TEST_F(PlatformDrawing, PictureReplayedAtAnOffsetMatchesDirectDrawing)
 	}
 }
 
-TEST(PlatformHugeWindow, SurfaceStaysViewportSizedAndDrawCostsOnlyTheVisiblePart)
+class PlatformHugeWindow : public fwtest::BackendTest {};
+
+TEST_P(PlatformHugeWindow, SurfaceStaysViewportSizedAndDrawCostsOnlyTheVisiblePart)
 {
 	test::use_virtual_clock();
 	BApplication app("application/x-vnd.fieldwarden-test");
@@ -339,7 +337,7 @@ TEST(PlatformHugeWindow, SurfaceStaysViewportSizedAndDrawCostsOnlyTheVisiblePart
 // Wheel notches and keys asked for while the window's thread is busy all count, each from
 // where the ones before left the viewport, clamped at the edges; an axis kept by Home/End
 // is the one the notches before it moved.
-TEST(PlatformHugeWindow, ScrollsAskedWhileTheWindowIsBusyAllCount)
+TEST_P(PlatformHugeWindow, ScrollsAskedWhileTheWindowIsBusyAllCount)
 {
 	test::use_virtual_clock();
 	BApplication app("application/x-vnd.fieldwarden-test");
@@ -373,7 +371,7 @@ TEST(PlatformHugeWindow, ScrollsAskedWhileTheWindowIsBusyAllCount)
 // The usable screen shrinks below a cell and grows again while a huge window is scrolled to
 // its far corner: the viewport is fitted each time from the same origin (clamped), drawn
 // whole, and a window that fits is left as it is.
-TEST(PlatformHugeWindow, ScreenChangeWhileScrolledRefitsTheViewportAndDrawsItWhole)
+TEST_P(PlatformHugeWindow, ScreenChangeWhileScrolledRefitsTheViewportAndDrawsItWhole)
 {
 	test::use_virtual_clock();
 	BApplication app("application/x-vnd.fieldwarden-test");
@@ -422,3 +420,6 @@ TEST(PlatformHugeWindow, ScreenChangeWhileScrolledRefitsTheViewportAndDrawsItWho
 	small->Quit();
 	test::settle();
 }
+
+FW_CONTRACT_SUITE(PlatformDrawing);
+FW_CONTRACT_SUITE(PlatformHugeWindow);

@@ -239,8 +239,11 @@ public:
 		}
 	}
 
+	// Each read-back first lets the backend present what was drawn, as a screen shows it a
+	// frame later; headless reads the surface itself, where drawing shows at once.
 	rgb_color pixel(BWindow* window, int x, int y) override
 	{
+		settle();
 		WindowImpl* impl = WindowImpl::of(window);
 		int px = (x - impl->viewport_x()) * fScale, py = (y - impl->viewport_y()) * fScale;
 		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
@@ -264,12 +267,14 @@ public:
 	}
 	int surface_width(BWindow* window) override
 	{
+		settle();
 		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
 		SDL_Surface* s = framebuffer(window);
 		return s != nullptr ? s->w / fScale : 0;
 	}
 	int surface_height(BWindow* window) override
 	{
+		settle();
 		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
 		SDL_Surface* s = framebuffer(window);
 		return s != nullptr ? s->h / fScale : 0;

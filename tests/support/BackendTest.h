@@ -1,0 +1,73 @@
+// Fixtures of the platform's contract: a case runs once per backend in the test process
+// (Backends/Suite.Case/Headless, .../Sdl, .../SdlScale2), and every window a case leaves is
+// quit when it ends.
+#pragma once
+
+#include <Headless.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace platform::test {
+// Names the backend where ctest lists a case ("# GetParam() = Sdl").
+inline void
+PrintTo(const ContractBackend& backend, std::ostream* out)
+{
+	*out << backend.name;
+}
+} // namespace platform::test
+
+namespace fwtest {
+
+// Quits every window still shown, then lets the platform settle.
+inline void
+QuitWindows()
+{
+	for (BWindow* window : platform::test::windows()) {
+		if (window->Lock())
+			window->Quit();
+	}
+	platform::test::settle();
+}
+
+// A fixture whose windows go when the case ends.
+template <class Base> class QuitsWindows : public Base {
+protected:
+	void TearDown() override { QuitWindows(); }
+};
+using WindowTest = QuitsWindows<::testing::Test>;
+
+// A case of the contract, on the backend that is its parameter. The backend is chosen in the
+// constructor, before any member (a fixture's BApplication) exists.
+class BackendTest : public QuitsWindows<::testing::TestWithParam<platform::test::ContractBackend>> {
+protected:
+	BackendTest() : fStarted(platform::test::start_on(GetParam())) {}
+	void SetUp() override
+	{
+		if (!fStarted && platform::test::running_backend() != GetParam().backend)
+			GTEST_SKIP() << "another backend already runs in this process: run one backend's "
+							"cases per process (ctest runs each case in a process of its own)";
+	}
+	// Whether this backend shows menus in popups of their own.
+	static bool HasPopups() { return platform::test::set_popups(true); }
+
+private:
+	bool fStarted;
+};
+
+inline std::string
+BackendName(const ::testing::TestParamInfo<platform::test::ContractBackend>& info)
+{
+	return info.param.name;
+}
+
+} // namespace fwtest
+
+// Runs the parameterised suite on every backend of the contract.
+#define FW_CONTRACT_SUITE(Suite)                                                                   \
+	INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                      \
+							 ::testing::ValuesIn(platform::test::contract_backends()),             \
+							 fwtest::BackendName)
