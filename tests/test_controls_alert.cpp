@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -48,9 +50,13 @@ shown(BWindow* window)
 	return std::find(list.begin(), list.end(), window) != list.end();
 }
 
-class ControlsAlert : public ::testing::Test {
+class ControlsAlert : public fwtest::BackendTest {
 protected:
-	void SetUp() override { test::use_virtual_clock(); }
+	void SetUp() override
+	{
+		BackendTest::SetUp();
+		test::use_virtual_clock();
+	}
 
 	void Ask(GoCall* call, BAlert* alert)
 	{
@@ -80,7 +86,7 @@ protected:
 	BApplication fApp{"application/x-vnd.fieldwarden-test"};
 };
 
-TEST_F(ControlsAlert, GoReturnsTheIndexOfTheClickedButton)
+TEST_P(ControlsAlert, GoReturnsTheIndexOfTheClickedButton)
 {
 	for (int32 index = 0; index < 3; index++) {
 		auto* alert = new BAlert("", kQuestion, "Cancel", "Maybe", "Clear");
@@ -91,7 +97,7 @@ TEST_F(ControlsAlert, GoReturnsTheIndexOfTheClickedButton)
 	}
 }
 
-TEST_F(ControlsAlert, EnterChoosesTheLastButton)
+TEST_P(ControlsAlert, EnterChoosesTheLastButton)
 {
 	auto* alert =
 		new BAlert("", kQuestion, "Cancel", "Clear", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
@@ -104,7 +110,7 @@ TEST_F(ControlsAlert, EnterChoosesTheLastButton)
 	EXPECT_EQ(Answer(&call), 1);
 }
 
-TEST_F(ControlsAlert, AShortcutChoosesItsButton)
+TEST_P(ControlsAlert, AShortcutChoosesItsButton)
 {
 	auto* alert =
 		new BAlert("", kQuestion, "Cancel", "Clear", nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
@@ -118,7 +124,7 @@ TEST_F(ControlsAlert, AShortcutChoosesItsButton)
 	EXPECT_EQ(Answer(&call), 0);
 }
 
-TEST_F(ControlsAlert, EscapeWithoutAShortcutDoesNothing)
+TEST_P(ControlsAlert, EscapeWithoutAShortcutDoesNothing)
 {
 	auto* alert = new BAlert("", "Width must be an integer between 1 and 999.", "Okay");
 	GoCall call;
@@ -129,7 +135,7 @@ TEST_F(ControlsAlert, EscapeWithoutAShortcutDoesNothing)
 	EXPECT_EQ(Answer(&call), 0);
 }
 
-TEST_F(ControlsAlert, ClosingTheAlertAnswersWithItsEscapeButton)
+TEST_P(ControlsAlert, ClosingTheAlertAnswersWithItsEscapeButton)
 {
 	auto* alert = new BAlert("", kQuestion, "Cancel", "Clear");
 	alert->SetShortcut(0, B_ESCAPE);
@@ -139,7 +145,7 @@ TEST_F(ControlsAlert, ClosingTheAlertAnswersWithItsEscapeButton)
 	EXPECT_EQ(Answer(&call), 0) << "never the destructive default";
 }
 
-TEST_F(ControlsAlert, IsSizedToItsTextWithButtonsLeftToRight)
+TEST_P(ControlsAlert, IsSizedToItsTextWithButtonsLeftToRight)
 {
 	auto* shortAlert = new BAlert("", "Okay?", "Cancel", "Clear");
 	auto* longAlert = new BAlert("",
@@ -161,7 +167,7 @@ TEST_F(ControlsAlert, IsSizedToItsTextWithButtonsLeftToRight)
 	delete longAlert;
 }
 
-TEST_F(ControlsAlert, DrawsTheSymbolOfItsType)
+TEST_P(ControlsAlert, DrawsTheSymbolOfItsType)
 {
 	struct Case {
 		alert_type type;
@@ -187,7 +193,7 @@ TEST_F(ControlsAlert, DrawsTheSymbolOfItsType)
 
 // The quit broadcast reaches an alert as soon as it exists: answered and deleted on its own
 // thread before Go() goes on from Show(), Go() must not touch it again (ASan).
-TEST_F(ControlsAlert, AnAlertAnsweredBeforeGoGoesOnIsNotTouchedAgain)
+TEST_P(ControlsAlert, AnAlertAnsweredBeforeGoGoesOnIsNotTouchedAgain)
 {
 	static std::atomic<bool> gone{false};
 	struct AnsweredAtOnce : BAlert {
@@ -238,7 +244,7 @@ public:
 	std::atomic<int> fPings{0};
 };
 
-TEST_F(ControlsAlert, GoOnAWindowsThreadHoldsThatWindowUntilAnswered)
+TEST_P(ControlsAlert, GoOnAWindowsThreadHoldsThatWindowUntilAnswered)
 {
 	auto* window = new AskingWindow(BRect(10, 10, 209, 109), "Asker");
 	window->Show();
@@ -258,7 +264,7 @@ TEST_F(ControlsAlert, GoOnAWindowsThreadHoldsThatWindowUntilAnswered)
 	test::settle();
 }
 
-TEST_F(ControlsAlert, TwoWindowsAndAnAlertEachKeepTheirOwnFocusAndKeys)
+TEST_P(ControlsAlert, TwoWindowsAndAnAlertEachKeepTheirOwnFocusAndKeys)
 {
 	auto* first = new AskingWindow(BRect(10, 10, 209, 109), "First");
 	auto* second = new AskingWindow(BRect(300, 10, 499, 109), "Second");
@@ -286,3 +292,5 @@ TEST_F(ControlsAlert, TwoWindowsAndAnAlertEachKeepTheirOwnFocusAndKeys)
 }
 
 } // namespace
+
+FW_CONTRACT_SUITE(ControlsAlert);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include "RecordingWindow.h"
 
 #include <memory>
@@ -53,18 +55,13 @@ Solid(rgb_color color)
 	return picture;
 }
 
-class ControlsButtons : public ::testing::Test {
+class ControlsButtons : public fwtest::BackendTest {
 protected:
 	void SetUp() override
 	{
+		BackendTest::SetUp();
 		test::use_virtual_clock();
 		fWindow = new RecordingWindow();
-	}
-	void TearDown() override
-	{
-		if (fWindow->Lock())
-			fWindow->Quit();
-		test::settle();
 	}
 	void Show()
 	{
@@ -114,7 +111,7 @@ protected:
 	const BPoint kOutside{90, 27};
 };
 
-TEST_F(ControlsPictureButton, ShowsThePressedPictureOnlyWhileHeldInside)
+TEST_P(ControlsPictureButton, ShowsThePressedPictureOnlyWhileHeldInside)
 {
 	EXPECT_EQ(At(38, 15), kRed);
 	EXPECT_EQ(At(62, 39), kRed);
@@ -129,7 +126,7 @@ TEST_F(ControlsPictureButton, ShowsThePressedPictureOnlyWhileHeldInside)
 	EXPECT_EQ(At(50, 27), kRed) << "released";
 }
 
-TEST_F(ControlsPictureButton, SendsOnAReleaseInsideOnly)
+TEST_P(ControlsPictureButton, SendsOnAReleaseInsideOnly)
 {
 	struct Case {
 		BPoint release;
@@ -154,7 +151,7 @@ TEST_F(ControlsPictureButton, SendsOnAReleaseInsideOnly)
 	EXPECT_EQ(fWindow->Seen(), expected);
 }
 
-TEST_F(ControlsPictureButton, SetEnabledOffChangesWhatShowsAtRest)
+TEST_P(ControlsPictureButton, SetEnabledOffChangesWhatShowsAtRest)
 {
 	ASSERT_TRUE(fWindow->Lock());
 	fButton->SetEnabledOff(fOther.get());
@@ -182,7 +179,7 @@ protected:
 	BButton* fOtherButton = nullptr;
 };
 
-TEST_F(ControlsPushButton, AClickSendsItsMessageAndAReleaseOutsideDoesNot)
+TEST_P(ControlsPushButton, AClickSendsItsMessageAndAReleaseOutsideDoesNot)
 {
 	Show();
 	test::click(fWindow, BPoint(160, 80));
@@ -193,7 +190,7 @@ TEST_F(ControlsPushButton, AClickSendsItsMessageAndAReleaseOutsideDoesNot)
 	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kPressed});
 }
 
-TEST_F(ControlsPushButton, LooksPressedWhileHeld)
+TEST_P(ControlsPushButton, LooksPressedWhileHeld)
 {
 	Show();
 	uint32_t rest = At(135, 88);
@@ -207,7 +204,7 @@ TEST_F(ControlsPushButton, LooksPressedWhileHeld)
 	EXPECT_EQ(At(135, 88), rest);
 }
 
-TEST_F(ControlsPushButton, SpaceOrEnterPressesTheFocusedButton)
+TEST_P(ControlsPushButton, SpaceOrEnterPressesTheFocusedButton)
 {
 	Show();
 	test::key(fWindow, "\t");
@@ -221,7 +218,7 @@ TEST_F(ControlsPushButton, SpaceOrEnterPressesTheFocusedButton)
 	EXPECT_EQ(fWindow->Seen(), (std::vector<uint32>{kOther, kPressed}));
 }
 
-TEST_F(ControlsPushButton, EnterPressesTheDefaultButtonWhichLooksApart)
+TEST_P(ControlsPushButton, EnterPressesTheDefaultButtonWhichLooksApart)
 {
 	Show();
 	uint32_t plainCorner = At(131, 66);
@@ -258,7 +255,7 @@ protected:
 	BStringView* fValue = nullptr;
 };
 
-TEST_F(ControlsStringView, DrawsOnTheParentsBackgroundAlignedAsAsked)
+TEST_P(ControlsStringView, DrawsOnTheParentsBackgroundAlignedAsAsked)
 {
 	EXPECT_EQ(At(12, 12), fwtest::Gray(200)) << "no box of its own";
 	std::vector<int> label = InkColumns(BRect(10, 10, 100, 30));
@@ -271,7 +268,7 @@ TEST_F(ControlsStringView, DrawsOnTheParentsBackgroundAlignedAsAsked)
 	EXPECT_GT(value.front(), 160);
 }
 
-TEST_F(ControlsStringView, SetTextAndSetFontRedraw)
+TEST_P(ControlsStringView, SetTextAndSetFontRedraw)
 {
 	std::vector<int> three = InkColumns(BRect(150, 10, 190, 30));
 	ASSERT_TRUE(fWindow->Lock());
@@ -294,3 +291,7 @@ TEST_F(ControlsStringView, SetTextAndSetFontRedraw)
 }
 
 } // namespace
+
+FW_CONTRACT_SUITE(ControlsPictureButton);
+FW_CONTRACT_SUITE(ControlsPushButton);
+FW_CONTRACT_SUITE(ControlsStringView);

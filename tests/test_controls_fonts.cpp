@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,7 +68,10 @@ public:
 	}
 };
 
-TEST(ControlsFonts, DrawStringBlendsTheHighColourOntoItsBaseline)
+// Text drawn on every backend.
+class ControlsFontsDrawing : public fwtest::BackendTest {};
+
+TEST_P(ControlsFontsDrawing, DrawStringBlendsTheHighColourOntoItsBaseline)
 {
 	test::use_virtual_clock();
 	BApplication app("application/x-vnd.fieldwarden-test");
@@ -212,3 +217,5 @@ TEST(ControlsFontsDeathTest, WithOnlyASymbolFontTheProgramNamesThePackageInAMess
 }
 
 } // namespace
+
+FW_CONTRACT_SUITE(ControlsFontsDrawing);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include "RecordingWindow.h"
 
 #include <mutex>
@@ -52,10 +54,11 @@ public:
 	int fPresses = 0;
 };
 
-class ControlsMenus : public ::testing::Test {
+class ControlsMenus : public fwtest::BackendTest {
 protected:
 	void SetUp() override
 	{
+		BackendTest::SetUp();
 		test::use_virtual_clock();
 		fWindow = new MenuWindow();
 		fBar = new BMenuBar(BRect(0, 0, 0, 0), "The Bar");
@@ -81,9 +84,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		if (fWindow->Lock())
-			fWindow->Quit();
-		test::settle();
+		BackendTest::TearDown();
 		test::set_popups(true);
 		test::set_screen_size(1920, 1080);
 	}
@@ -170,7 +171,7 @@ protected:
 	PressView* fBoard = nullptr;
 };
 
-TEST_F(ControlsMenus, BarTakesTheWindowWidthAndItsOwnHeight)
+TEST_P(ControlsMenus, BarTakesTheWindowWidthAndItsOwnHeight)
 {
 	ASSERT_TRUE(fWindow->Lock());
 	EXPECT_EQ(BMenuBar::PreferredHeight(), 20);
@@ -180,7 +181,7 @@ TEST_F(ControlsMenus, BarTakesTheWindowWidthAndItsOwnHeight)
 	fWindow->Unlock();
 }
 
-TEST_F(ControlsMenus, AClickOnATitleOpensItsMenuOverTheWindow)
+TEST_P(ControlsMenus, AClickOnATitleOpensItsMenuOverTheWindow)
 {
 	test::click(fWindow, Title(0));
 	ASSERT_EQ(Open(), 0);
@@ -204,7 +205,7 @@ TEST_F(ControlsMenus, AClickOnATitleOpensItsMenuOverTheWindow)
 			  fwtest::Gray(200));
 }
 
-TEST_F(ControlsMenus, AClickOnAnItemSendsItsMessageAndClosesTheMenu)
+TEST_P(ControlsMenus, AClickOnAnItemSendsItsMessageAndClosesTheMenu)
 {
 	struct Case {
 		int32 menu;
@@ -226,7 +227,7 @@ TEST_F(ControlsMenus, AClickOnAnItemSendsItsMessageAndClosesTheMenu)
 	EXPECT_EQ(fBoard->fPresses, 0);
 }
 
-TEST_F(ControlsMenus, PressDragAndReleaseOnAnItemChoosesIt)
+TEST_P(ControlsMenus, PressDragAndReleaseOnAnItemChoosesIt)
 {
 	BPoint title = Title(0);
 	test::mouse_down(fWindow, title, B_PRIMARY_MOUSE_BUTTON);
@@ -240,7 +241,7 @@ TEST_F(ControlsMenus, PressDragAndReleaseOnAnItemChoosesIt)
 	EXPECT_EQ(Open(), -1);
 }
 
-TEST_F(ControlsMenus, MovingAlongTheBarSwitchesMenus)
+TEST_P(ControlsMenus, MovingAlongTheBarSwitchesMenus)
 {
 	test::click(fWindow, Title(0));
 	test::mouse_move(fWindow, Title(1));
@@ -253,7 +254,7 @@ TEST_F(ControlsMenus, MovingAlongTheBarSwitchesMenus)
 	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kBeginner});
 }
 
-TEST_F(ControlsMenus, EscapeOrAClickOutsideClosesWithoutAChoice)
+TEST_P(ControlsMenus, EscapeOrAClickOutsideClosesWithoutAChoice)
 {
 	// Escape; a click on the board; a click on the open menu's own title.
 	for (int how = 0; how < 3; how++) {
@@ -278,7 +279,7 @@ TEST_F(ControlsMenus, EscapeOrAClickOutsideClosesWithoutAChoice)
 	EXPECT_EQ(fBoard->fPresses, 1);
 }
 
-TEST_F(ControlsMenus, ArrowsMoveThroughAnOpenMenuAndEnterChooses)
+TEST_P(ControlsMenus, ArrowsMoveThroughAnOpenMenuAndEnterChooses)
 {
 	test::click(fWindow, Title(0));
 	test::key(fWindow, "\x1f"); // down: "New Game"
@@ -299,7 +300,7 @@ TEST_F(ControlsMenus, ArrowsMoveThroughAnOpenMenuAndEnterChooses)
 	EXPECT_EQ(fWindow->Seen(), (std::vector<uint32>{kCustom, kClear}));
 }
 
-TEST_F(ControlsMenus, CommandShortcutsSendFromAnywhereInTheWindow)
+TEST_P(ControlsMenus, CommandShortcutsSendFromAnywhereInTheWindow)
 {
 	struct Case {
 		const char* key;
@@ -323,7 +324,7 @@ TEST_F(ControlsMenus, CommandShortcutsSendFromAnywhereInTheWindow)
 	EXPECT_EQ(Open(), -1) << "a shortcut opens no menu";
 }
 
-TEST_F(ControlsMenus, AnItemAddedLaterGetsItsShortcutToo)
+TEST_P(ControlsMenus, AnItemAddedLaterGetsItsShortcutToo)
 {
 	ASSERT_TRUE(fWindow->Lock());
 	fScores->AddItem(new BMenuItem("Later", new BMessage(kLater), 'L'));
@@ -332,7 +333,7 @@ TEST_F(ControlsMenus, AnItemAddedLaterGetsItsShortcutToo)
 	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kLater});
 }
 
-TEST_F(ControlsMenus, AMarkedItemShowsACheckMark)
+TEST_P(ControlsMenus, AMarkedItemShowsACheckMark)
 {
 	ASSERT_TRUE(fWindow->Lock());
 	fGame->ItemAt(2)->SetMarked(true);
@@ -356,7 +357,7 @@ TEST_F(ControlsMenus, AMarkedItemShowsACheckMark)
 	EXPECT_GT(markColumn(4), 10);
 }
 
-TEST_F(ControlsMenus, EachItemShowsItsShortcutAtTheRight)
+TEST_P(ControlsMenus, EachItemShowsItsShortcutAtTheRight)
 {
 	ASSERT_TRUE(fWindow->Lock());
 	fWindow->ResizeTo(503, 341);
@@ -371,7 +372,7 @@ TEST_F(ControlsMenus, EachItemShowsItsShortcutAtTheRight)
 	EXPECT_EQ(rightPart(2), 0) << "Clear High Scores has no shortcut";
 }
 
-TEST_F(ControlsMenus, AMenuStaysInsideANarrowWindow)
+TEST_P(ControlsMenus, AMenuStaysInsideANarrowWindow)
 {
 	test::click(fWindow, Title(1));
 	ASSERT_TRUE(fWindow->Lock());
@@ -382,7 +383,7 @@ TEST_F(ControlsMenus, AMenuStaysInsideANarrowWindow)
 	EXPECT_GT(Ink(ItemRect(fScores, 0)), 20);
 }
 
-TEST_F(ControlsMenus, AWindowThatQuitsWithAMenuOpenGoesCleanly)
+TEST_P(ControlsMenus, AWindowThatQuitsWithAMenuOpenGoesCleanly)
 {
 	test::click(fWindow, Title(0));
 	ASSERT_EQ(Open(), 0);
@@ -393,7 +394,10 @@ TEST_F(ControlsMenus, AWindowThatQuitsWithAMenuOpenGoesCleanly)
 	fWindow = new MenuWindow(); // for TearDown
 }
 
-TEST_F(ControlsMenus, AMenuOpensInAPopupOfItsOwnThatLooksAsItDidInsideTheWindow)
+// Menus in popups of their own, where the display shows them.
+class ControlsMenuPopups : public ControlsMenus {};
+
+TEST_P(ControlsMenuPopups, AMenuOpensInAPopupOfItsOwnThatLooksAsItDidInsideTheWindow)
 {
 	// Where popups are missing (SDL2 on Wayland) a menu is drawn inside its window; where
 	// it fits, its popup shows the very same pixels at the very same place.
@@ -417,7 +421,7 @@ TEST_F(ControlsMenus, AMenuOpensInAPopupOfItsOwnThatLooksAsItDidInsideTheWindow)
 	}
 }
 
-TEST_F(ControlsMenus, EveryItemOfAMenuLargerThanItsWindowIsShownAndChosenByThePointer)
+TEST_P(ControlsMenuPopups, EveryItemOfAMenuLargerThanItsWindowIsShownAndChosenByThePointer)
 {
 	MakeTiny();
 	struct Case {
@@ -449,7 +453,7 @@ TEST_F(ControlsMenus, EveryItemOfAMenuLargerThanItsWindowIsShownAndChosenByThePo
 	EXPECT_EQ(fBoard->fPresses, 0);
 }
 
-TEST_F(ControlsMenus, APressDraggedFromTheWindowIntoThePopupChoosesWhereItIsReleased)
+TEST_P(ControlsMenuPopups, APressDraggedFromTheWindowIntoThePopupChoosesWhereItIsReleased)
 {
 	MakeTiny();
 	BPoint title = Title(0);
@@ -469,7 +473,7 @@ TEST_F(ControlsMenus, APressDraggedFromTheWindowIntoThePopupChoosesWhereItIsRele
 	EXPECT_EQ(Open(), -1);
 }
 
-TEST_F(ControlsMenus, APopupIsMovedBackOntoTheScreen)
+TEST_P(ControlsMenuPopups, APopupIsMovedBackOntoTheScreen)
 {
 	test::set_screen_size(400, 300);
 	ASSERT_TRUE(fWindow->Lock());
@@ -494,7 +498,7 @@ TEST_F(ControlsMenus, APopupIsMovedBackOntoTheScreen)
 	EXPECT_EQ(fWindow->Seen(), (std::vector<uint32>{kNew, kShow}));
 }
 
-TEST_F(ControlsMenus, AMenuInAPopupClosesWhenAnotherWindowTakesTheFocus)
+TEST_P(ControlsMenuPopups, AMenuInAPopupClosesWhenAnotherWindowTakesTheFocus)
 {
 	// In the window itself a menu stays open, as it always did; a popup would float above
 	// the window that took the focus.
@@ -510,7 +514,7 @@ TEST_F(ControlsMenus, AMenuInAPopupClosesWhenAnotherWindowTakesTheFocus)
 	EXPECT_TRUE(fWindow->Seen().empty());
 }
 
-TEST_F(ControlsMenus, F10OpensTheFirstMenuAndClosesItAgain)
+TEST_P(ControlsMenus, F10OpensTheFirstMenuAndClosesItAgain)
 {
 	test::key(fWindow, "\x10", 0, B_F10_KEY);
 	ASSERT_EQ(Open(), 0);
@@ -539,3 +543,6 @@ TEST_F(ControlsMenus, F10OpensTheFirstMenuAndClosesItAgain)
 }
 
 } // namespace
+
+FW_CONTRACT_SUITE(ControlsMenus);
+FW_CONTRACT_SUITE_WITH_POPUPS(ControlsMenuPopups);

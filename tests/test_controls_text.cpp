@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include <string>
 #include <vector>
 
@@ -36,10 +38,11 @@ const Key kShiftRight{"\x1d", B_SHIFT_KEY};
 const Key kShiftHome{"\x01", B_SHIFT_KEY};
 
 // The custom-board dialog's layout: three fields on a gray background.
-class ControlsText : public ::testing::Test {
+class ControlsText : public fwtest::BackendTest {
 protected:
 	void SetUp() override
 	{
+		BackendTest::SetUp();
 		test::use_virtual_clock();
 		fWindow = new BWindow(BRect(100, 100, 300, 250), "Custom Board", B_TITLED_WINDOW,
 							  B_NOT_RESIZABLE | B_NOT_ZOOMABLE);
@@ -56,12 +59,6 @@ protected:
 			background->AddChild(fControls[i]);
 		}
 		fWindow->Show();
-		test::settle();
-	}
-	void TearDown() override
-	{
-		if (fWindow->Lock())
-			fWindow->Quit();
 		test::settle();
 	}
 
@@ -121,7 +118,7 @@ protected:
 	BTextControl* fControls[3] = {};
 };
 
-TEST_F(ControlsText, TypingAndEditingKeysGiveTheExpectedText)
+TEST_P(ControlsText, TypingAndEditingKeysGiveTheExpectedText)
 {
 	struct Case {
 		const char* start;
@@ -159,7 +156,7 @@ TEST_F(ControlsText, TypingAndEditingKeysGiveTheExpectedText)
 	}
 }
 
-TEST_F(ControlsText, SetTextReplacesTheTextWithTheCaretAtItsEnd)
+TEST_P(ControlsText, SetTextReplacesTheTextWithTheCaretAtItsEnd)
 {
 	Start("12");
 	ASSERT_TRUE(fWindow->Lock());
@@ -177,7 +174,7 @@ TEST_F(ControlsText, SetTextReplacesTheTextWithTheCaretAtItsEnd)
 	EXPECT_EQ(Text(2), "1") << "one line only";
 }
 
-TEST_F(ControlsText, TabFocusesTheNextFieldWithEverythingSelected)
+TEST_P(ControlsText, TabFocusesTheNextFieldWithEverythingSelected)
 {
 	test::key(fWindow, "\t");
 	EXPECT_EQ(Focus(), fControls[0]);
@@ -196,7 +193,7 @@ TEST_F(ControlsText, TabFocusesTheNextFieldWithEverythingSelected)
 	EXPECT_EQ(Text(2), "10");
 }
 
-TEST_F(ControlsText, APressPlacesTheCaretAndADragSelects)
+TEST_P(ControlsText, APressPlacesTheCaretAndADragSelects)
 {
 	ASSERT_TRUE(fWindow->Lock());
 	fControls[1]->SetText("123456");
@@ -217,7 +214,7 @@ TEST_F(ControlsText, APressPlacesTheCaretAndADragSelects)
 	EXPECT_EQ(Text(1), "7");
 }
 
-TEST_F(ControlsText, CopyCutAndPasteGoThroughTheClipboard)
+TEST_P(ControlsText, CopyCutAndPasteGoThroughTheClipboard)
 {
 	Start("abc");
 	Press({"a", B_COMMAND_KEY});
@@ -241,7 +238,7 @@ TEST_F(ControlsText, CopyCutAndPasteGoThroughTheClipboard)
 
 // The X convention, kept by every backend: what the player selects is offered as the PRIMARY
 // selection (a click alone offers nothing), and a middle click pastes it where it is made.
-TEST_F(ControlsText, ASelectionIsOfferedAsPrimaryAndAMiddleClickPastesItThere)
+TEST_P(ControlsText, ASelectionIsOfferedAsPrimaryAndAMiddleClickPastesItThere)
 {
 	platform::Backend& backend = platform::backend();
 	ASSERT_TRUE(fWindow->Lock());
@@ -280,7 +277,7 @@ TEST_F(ControlsText, ASelectionIsOfferedAsPrimaryAndAMiddleClickPastesItThere)
 	EXPECT_EQ(Text(2).substr(0, 3), "107");
 }
 
-TEST_F(ControlsText, AFieldHoldsAtMost4096BytesCutAtACharacter)
+TEST_P(ControlsText, AFieldHoldsAtMost4096BytesCutAtACharacter)
 {
 	const std::string sevens(2 << 20, '7');
 	std::string accents;
@@ -329,7 +326,7 @@ TEST_F(ControlsText, AFieldHoldsAtMost4096BytesCutAtACharacter)
 	EXPECT_EQ(Text(1).size(), 4096u);
 }
 
-TEST_F(ControlsText, ShowsLabelTextAndACaretInsideTheField)
+TEST_P(ControlsText, ShowsLabelTextAndACaretInsideTheField)
 {
 	BRect field = Field(0);
 	BRect label(10, 10, field.left - 1, 30);
@@ -350,3 +347,5 @@ TEST_F(ControlsText, ShowsLabelTextAndACaretInsideTheField)
 }
 
 } // namespace
+
+FW_CONTRACT_SUITE(ControlsText);

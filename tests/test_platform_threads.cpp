@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -22,6 +24,17 @@ namespace {
 class PlatformThreads : public ::testing::Test {
 protected:
 	void SetUp() override { test::use_virtual_clock(); }
+	BApplication fApp{"application/x-vnd.fieldwarden-test"};
+};
+
+// Windows' threads and their input, on every backend.
+class WindowThreads : public fwtest::BackendTest {
+protected:
+	void SetUp() override
+	{
+		BackendTest::SetUp();
+		test::use_virtual_clock();
+	}
 	BApplication fApp{"application/x-vnd.fieldwarden-test"};
 };
 
@@ -168,7 +181,7 @@ TEST_F(PlatformThreads, KilledWhileWaitingForTheKillersLockNeverGetsIt)
 	looper.Unlock();
 }
 
-TEST_F(PlatformThreads, WindowHandlesMessagesInOrderWithItsLockHeld)
+TEST_P(WindowThreads, WindowHandlesMessagesInOrderWithItsLockHeld)
 {
 	auto* window = new RecordingWindow();
 	window->Show();
@@ -188,7 +201,7 @@ TEST_F(PlatformThreads, WindowHandlesMessagesInOrderWithItsLockHeld)
 	test::settle();
 }
 
-TEST_F(PlatformThreads, LockingAQuitWindowFailsAndMessengersGoQuiet)
+TEST_P(WindowThreads, LockingAQuitWindowFailsAndMessengersGoQuiet)
 {
 	auto* window = new RecordingWindow();
 	window->Show();
@@ -214,7 +227,7 @@ TEST_F(PlatformThreads, LockingAQuitWindowFailsAndMessengersGoQuiet)
 
 // A window made after another has quit must not be taken for it: were it given the same
 // address, a Lock() through the old pointer would lock the new window.
-TEST_F(PlatformThreads, AStalePointerNeverLocksAWindowMadeAfterIt)
+TEST_P(WindowThreads, AStalePointerNeverLocksAWindowMadeAfterIt)
 {
 	int reused = 0, locked = 0;
 	for (int cycle = 0; cycle < 200; cycle++) {
@@ -239,7 +252,7 @@ TEST_F(PlatformThreads, AStalePointerNeverLocksAWindowMadeAfterIt)
 
 // Idle windows sleep through another window's traffic: each waiting thread is woken only for
 // what it waits for (a message of its own, its lock, its deadline), never for every change.
-TEST_F(PlatformThreads, ATrafficOfMessagesWakesOnlyItsWindow)
+TEST_P(WindowThreads, ATrafficOfMessagesWakesOnlyItsWindow)
 {
 	std::vector<RecordingWindow*> idle;
 	for (int i = 0; i < 10; i++) {
@@ -353,7 +366,7 @@ TEST_F(PlatformThreads, AFreedLockGoesToTheFirstWaiter)
 	EXPECT_TRUE(probe.locked);
 }
 
-TEST_F(PlatformThreads, CloseBoxAsksTheWindowAndTrueDeletesIt)
+TEST_P(WindowThreads, CloseBoxAsksTheWindowAndTrueDeletesIt)
 {
 	struct Stubborn : BWindow {
 		Stubborn() : BWindow(BRect(0, 0, 49, 49), "Stubborn", B_TITLED_WINDOW, 0) {}
@@ -390,7 +403,7 @@ TEST_F(PlatformThreads, ApplicationQuitAsksEveryWindowThenRunReturns)
 	EXPECT_EQ(fApp.CountWindows(), 0);
 }
 
-TEST_F(PlatformThreads, GetMouseAnswersEveryButtonChangeAndOnlyTheLatestMoveBeforeIt)
+TEST_P(WindowThreads, GetMouseAnswersEveryButtonChangeAndOnlyTheLatestMoveBeforeIt)
 {
 	struct Tracker : BView {
 		Tracker() : BView(BRect(0, 0, 99, 49), "tracker", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
@@ -436,3 +449,5 @@ TEST_F(PlatformThreads, GetMouseAnswersEveryButtonChangeAndOnlyTheLatestMoveBefo
 	window->Quit();
 	test::settle();
 }
+
+FW_CONTRACT_SUITE(WindowThreads);

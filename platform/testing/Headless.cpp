@@ -90,6 +90,7 @@ namespace {
 // may still end while the process exits).
 std::atomic<WatchedBackend*> gWatched{nullptr};
 std::atomic<TestDriver*> gDriver{nullptr};
+std::atomic<bool> gDisplayHeld{false};
 
 Backend*
 watch(Backend* chosen)
@@ -114,9 +115,11 @@ const std::vector<ContractBackend>&
 contract_backends()
 {
 	static const std::vector<ContractBackend> list = {
-		{"Headless", "headless", nullptr, 1},
-		{"Sdl", "sdl", "offscreen", 1},
-		{"SdlScale2", "sdl", "offscreen", 2},
+		{"Headless", "headless", nullptr, 1, true},
+		// SDL's offscreen driver has no popup windows: menus are drawn inside their window,
+		// as on Wayland.
+		{"Sdl", "sdl", "offscreen", 1, false},
+		{"SdlScale2", "sdl", "offscreen", 2, false},
 	};
 	return list;
 }
@@ -181,7 +184,19 @@ settle()
 	// an event), and what they draw the backend presents next: until neither has any.
 	do
 		sched::wait_until_idle();
-	while (driver().drain());
+	while (!gDisplayHeld.load() && driver().drain());
+}
+
+void
+settle_threads()
+{
+	sched::wait_until_idle();
+}
+
+void
+hold_display(bool hold)
+{
+	gDisplayHeld = hold;
 }
 
 void

@@ -21,6 +21,7 @@ struct ContractBackend {
 	const char* backend;     // the backend's own name (select_backend)
 	const char* videoDriver; // SDL's video driver, or null
 	int scale;               // the display scale (FIELDWARDEN_SCALE)
+	bool popups;             // whether open menus can be windows of their own there
 };
 const std::vector<ContractBackend>& contract_backends();
 // Before the application object exists: the platform will run on `backend`. False when a
@@ -40,6 +41,12 @@ void advance(bigtime_t microseconds);
 // deadline or a free lock would wake it) and the backend has shown all that was drawn: on
 // the SDL backend the calling (main) thread handles SDL's queued events and presents.
 void settle();
+// Waits for the platform threads alone: the display's main thread takes no turn, as when the
+// application ends before its next one.
+void settle_threads();
+// While held, settle() leaves the display alone: what was scripted waits in the display's
+// queue (the SDL backend's), or is already in the window's (headless), until the hold ends.
+void hold_display(bool hold);
 
 // Forced schedules: while held, a thread that resume_thread() or Show() starts stops just
 // before the first statement of its function, as one that the system has not run yet, until

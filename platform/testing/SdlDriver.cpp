@@ -287,8 +287,10 @@ private:
 		gScreenPixelsW = std::max(1, width) * fScale;
 		gScreenPixelsH = std::max(1, height) * fScale;
 	}
+	// The window's SDL window, made first if the window was only just shown.
 	Uint32 id_of(BWindow* window)
 	{
+		settle();
 		SDL_Window* w = sdl::testing::window_of(fSdl, WindowImpl::of(window));
 		return w != nullptr ? SDL_GetWindowID(w) : 0;
 	}

@@ -3,6 +3,7 @@
 // quit when it ends.
 #pragma once
 
+#include <Application.h>
 #include <Headless.h>
 #include <Window.h>
 
@@ -10,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace platform::test {
 // Names the backend where ctest lists a case ("# GetParam() = Sdl").
@@ -22,13 +24,17 @@ PrintTo(const ContractBackend& backend, std::ostream* out)
 
 namespace fwtest {
 
-// Quits every window still shown, then lets the platform settle.
+// Quits every window the application still has, shown or not, then lets the platform
+// settle. Locking a window that has quit meanwhile fails and is passed by.
 inline void
 QuitWindows()
 {
-	for (BWindow* window : platform::test::windows()) {
-		if (window->Lock())
-			window->Quit();
+	if (be_app != nullptr) {
+		for (int32 i = be_app->CountWindows() - 1; i >= 0; i--) {
+			BWindow* window = be_app->WindowAt(i);
+			if (window != nullptr && window->Lock())
+				window->Quit();
+		}
 	}
 	platform::test::settle();
 }
@@ -51,12 +57,22 @@ protected:
 			GTEST_SKIP() << "another backend already runs in this process: run one backend's "
 							"cases per process (ctest runs each case in a process of its own)";
 	}
-	// Whether this backend shows menus in popups of their own.
-	static bool HasPopups() { return platform::test::set_popups(true); }
 
 private:
 	bool fStarted;
 };
+
+// The backends of the contract whose display shows popups.
+inline std::vector<platform::test::ContractBackend>
+BackendsWithPopups()
+{
+	std::vector<platform::test::ContractBackend> list;
+	for (const auto& backend : platform::test::contract_backends()) {
+		if (backend.popups)
+			list.push_back(backend);
+	}
+	return list;
+}
 
 inline std::string
 BackendName(const ::testing::TestParamInfo<platform::test::ContractBackend>& info)
@@ -70,4 +86,8 @@ BackendName(const ::testing::TestParamInfo<platform::test::ContractBackend>& inf
 #define FW_CONTRACT_SUITE(Suite)                                                                   \
 	INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                      \
 							 ::testing::ValuesIn(platform::test::contract_backends()),             \
+							 fwtest::BackendName)
+// Runs the suite on every backend of the contract that shows popups.
+#define FW_CONTRACT_SUITE_WITH_POPUPS(Suite)                                                       \
+	INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(fwtest::BackendsWithPopups()),   \
 							 fwtest::BackendName)

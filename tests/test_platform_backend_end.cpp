@@ -1,29 +1,27 @@
-// The SDL backend on SDL's dummy video driver: the end of the application with windows that
-// have only just gone.
+// The end of the application with windows that have only just gone, on every backend.
 #include <Application.h>
 #include <Headless.h>
 #include <Window.h>
 
 #include "../platform/backend/Backend.h"
-#include "Environment.h"
 
 #include <gtest/gtest.h>
+
+#include "BackendTest.h"
 
 namespace test = platform::test;
 
 namespace {
 
+class BackendEnd : public fwtest::BackendTest {};
+
 // A window that quits right before the application ends leaves its SDL window to the
 // backend's next turn, which never comes: the end destroys it, touching nothing freed
-// (the address sanitizer run sees it).
-TEST(SdlBackend, EndsWithTheWindowsThatHaveJustGone)
+// (the address sanitizer run sees it). The main thread takes no turn after the quits.
+TEST_P(BackendEnd, EndsWithTheWindowsThatHaveJustGone)
 {
-	// Named, as SDL's drivers without a screen must be to be taken.
-	Environment env;
-	env.Set("SDL_VIDEODRIVER", "dummy");
-	platform::select_backend("sdl");
 	BApplication app("application/x-vnd.fieldwarden-test");
-	ASSERT_STREQ(platform::backend().name(), "sdl");
+	ASSERT_EQ(test::running_backend(), GetParam().backend);
 	for (int i = 0; i < 3; i++) {
 		BWindow* window = new BWindow(BRect(10, 10, 60, 40), "Gone", B_TITLED_WINDOW, 0);
 		window->Show();
@@ -35,12 +33,14 @@ TEST(SdlBackend, EndsWithTheWindowsThatHaveJustGone)
 		ASSERT_TRUE(window->Lock());
 		window->Quit();
 	}
-	test::settle();
+	test::settle_threads();
 	EXPECT_EQ(app.CountWindows(), 1);
 	BWindow* last = app.WindowAt(0);
 	ASSERT_TRUE(last->Lock());
 	last->Quit();
-	test::settle();
+	test::settle_threads();
 }
 
 } // namespace
+
+FW_CONTRACT_SUITE(BackendEnd);
