@@ -396,8 +396,14 @@ TEST_P(ControlsMenus, AWindowThatQuitsWithAMenuOpenGoesCleanly)
 
 // Menus in popups of their own, where the display shows them.
 class ControlsMenuPopups : public ControlsMenus {};
+// The same menus with popups taken away and given back, which only the headless display
+// does (SDL's offscreen driver always has them).
+class ControlsMenuPopupsSwitched : public ControlsMenus {};
+// A window left partly off the screen, where the program moved it: only the headless display
+// keeps it there (the SDL backend keeps every window whole on the usable area).
+class ControlsMenuPopupsOffScreen : public ControlsMenus {};
 
-TEST_P(ControlsMenuPopups, AMenuOpensInAPopupOfItsOwnThatLooksAsItDidInsideTheWindow)
+TEST_P(ControlsMenuPopupsSwitched, AMenuOpensInAPopupOfItsOwnThatLooksAsItDidInsideTheWindow)
 {
 	// Where popups are missing (SDL2 on Wayland) a menu is drawn inside its window; where
 	// it fits, its popup shows the very same pixels at the very same place.
@@ -473,7 +479,7 @@ TEST_P(ControlsMenuPopups, APressDraggedFromTheWindowIntoThePopupChoosesWhereItI
 	EXPECT_EQ(Open(), -1);
 }
 
-TEST_P(ControlsMenuPopups, APopupIsMovedBackOntoTheScreen)
+TEST_P(ControlsMenuPopupsOffScreen, APopupIsMovedBackOntoTheScreen)
 {
 	test::set_screen_size(400, 300);
 	ASSERT_TRUE(fWindow->Lock());
@@ -498,7 +504,7 @@ TEST_P(ControlsMenuPopups, APopupIsMovedBackOntoTheScreen)
 	EXPECT_EQ(fWindow->Seen(), (std::vector<uint32>{kNew, kShow}));
 }
 
-TEST_P(ControlsMenuPopups, AMenuInAPopupClosesWhenAnotherWindowTakesTheFocus)
+TEST_P(ControlsMenuPopupsSwitched, AMenuInAPopupClosesWhenAnotherWindowTakesTheFocus)
 {
 	// In the window itself a menu stays open, as it always did; a popup would float above
 	// the window that took the focus.
@@ -546,3 +552,5 @@ TEST_P(ControlsMenus, F10OpensTheFirstMenuAndClosesItAgain)
 
 FW_CONTRACT_SUITE(ControlsMenus);
 FW_CONTRACT_SUITE_WITH_POPUPS(ControlsMenuPopups);
+FW_HEADLESS_SUITE(ControlsMenuPopupsSwitched);
+FW_HEADLESS_SUITE(ControlsMenuPopupsOffScreen);

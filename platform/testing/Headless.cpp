@@ -116,10 +116,8 @@ contract_backends()
 {
 	static const std::vector<ContractBackend> list = {
 		{"Headless", "headless", nullptr, 1, true},
-		// SDL's offscreen driver has no popup windows: menus are drawn inside their window,
-		// as on Wayland.
-		{"Sdl", "sdl", "offscreen", 1, false},
-		{"SdlScale2", "sdl", "offscreen", 2, false},
+		{"Sdl", "sdl", "offscreen", 1, true},
+		{"SdlScale2", "sdl", "offscreen", 2, true},
 	};
 	return list;
 }

@@ -61,8 +61,8 @@ size_t thread_records();
 // The screen (viewports are never larger), the same on every backend. Default 1920 x 1080.
 void set_screen_size(int width, int height);
 // Whether open menus get windows of their own (default) or are drawn inside their window,
-// as where the display has no popups. False where the display cannot show them (SDL's
-// offscreen driver has no popup windows).
+// as where the display has no popups. False where the display cannot do as asked (SDL's
+// offscreen driver always shows them).
 bool set_popups(bool available);
 
 // Scripted input, in window coordinates. `buttons` is the full mask after the event.

@@ -6,6 +6,7 @@
 
 #include "../backend/font/Text.h"
 #include "../backend/sdl/SdlTesting.h"
+#include "../interface/Popup.h"
 #include "../interface/WindowImpl.h"
 
 #include <Headless.h>
@@ -14,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
@@ -105,19 +107,22 @@ public:
 		event.display.event = SDL_DISPLAYEVENT_CONNECTED;
 		SDL_PushEvent(&event);
 	}
-	bool set_popups(bool available) override { return !available; }
+	// The offscreen driver always shows popups.
+	bool set_popups(bool available) override { return available; }
 
 	void pointer(BWindow* window, Pointer what, BPoint where, uint32 buttons) override
 	{
-		Uint32 id = id_of(window);
-		WindowImpl* impl = WindowImpl::of(window);
+		settle();
+		Target target = pointer_target(window, where);
+		if (what == Pointer::Down && fHeld == 0)
+			fPressed = target.peer;
 		// The middle of the window pixel's block of display pixels.
-		int x = (int(where.x) - impl->viewport_x()) * fScale + fScale / 2;
-		int y = (int(where.y) - impl->viewport_y()) * fScale + fScale / 2;
+		int x = target.x * fScale + fScale / 2;
+		int y = target.y * fScale + fScale / 2;
 		SDL_Event event{};
 		if (what == Pointer::Move) {
 			event.type = SDL_MOUSEMOTION;
-			event.motion.windowID = id;
+			event.motion.windowID = target.id;
 			event.motion.x = x;
 			event.motion.y = y;
 			event.motion.state = sdl_buttons(fHeld);
@@ -131,7 +136,7 @@ public:
 				continue;
 			event = {};
 			event.type = what == Pointer::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-			event.button.windowID = id;
+			event.button.windowID = target.id;
 			event.button.button = b.sdl;
 			event.button.state = what == Pointer::Down ? SDL_PRESSED : SDL_RELEASED;
 			event.button.clicks = 1;
@@ -140,6 +145,8 @@ public:
 			SDL_PushEvent(&event);
 		}
 		fHeld = buttons;
+		if (fHeld == 0)
+			fPressed = nullptr;
 	}
 
 	void key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey) override
@@ -244,18 +251,19 @@ public:
 	rgb_color pixel(BWindow* window, int x, int y) override
 	{
 		settle();
-		WindowImpl* impl = WindowImpl::of(window);
-		int px = (x - impl->viewport_x()) * fScale, py = (y - impl->viewport_y()) * fScale;
+		Target at = shown_at(window, BPoint(float(x), float(y)));
+		int px = at.x * fScale, py = at.y * fScale;
 		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
-		SDL_Surface* s = framebuffer(window);
+		SDL_Window* w = sdl::testing::window_of(fSdl, at.peer);
+		SDL_Surface* s = w != nullptr ? SDL_GetWindowSurface(w) : nullptr;
 		if (s == nullptr || px < 0 || py < 0 || px + fScale > s->w || py + fScale > s->h)
 			return make_color(0, 0, 0, 0);
 		SDL_LockSurface(s);
-		Uint32 first = at(s, px, py);
+		Uint32 first = at_pixel(s, px, py);
 		bool uniform = true;
 		for (int dy = 0; dy < fScale; dy++) {
 			for (int dx = 0; dx < fScale; dx++)
-				uniform = uniform && at(s, px + dx, py + dy) == first;
+				uniform = uniform && at_pixel(s, px + dx, py + dy) == first;
 		}
 		Uint8 r, g, b;
 		SDL_GetRGB(first, s->format, &r, &g, &b);
@@ -282,6 +290,48 @@ public:
 	std::string clipboard() override { return fSdl.clipboard_text(); }
 
 private:
+	// A window or popup of the display, its SDL window's id and a point in its coordinates.
+	struct Target {
+		WindowPeer* peer;
+		Uint32 id;
+		int x;
+		int y;
+	};
+	// What shows at `where` (window coordinates): an open popup of the window over it, else
+	// the window's viewport.
+	Target shown_at(BWindow* window, BPoint where)
+	{
+		WindowImpl* impl = WindowImpl::of(window);
+		std::vector<WindowPeer*> popups = watched(true);
+		for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+			if ((*it)->popup_owner() != impl)
+				continue;
+			render::IRect area = static_cast<Popup*>(*it)->area();
+			if (area.contains(int(where.x), int(where.y)))
+				return target(*it, int(where.x) - area.left, int(where.y) - area.top);
+		}
+		return target(impl, int(where.x) - impl->viewport_x(), int(where.y) - impl->viewport_y());
+	}
+	// As a display server does: with no button held, the window under the pointer gets the
+	// event; from a press to its release, the one that got the press, in its own coordinates.
+	Target pointer_target(BWindow* window, BPoint where)
+	{
+		WindowImpl* impl = WindowImpl::of(window);
+		if (fHeld == 0 || fPressed == nullptr)
+			return shown_at(window, where);
+		std::vector<WindowPeer*> popups = watched(true);
+		if (fPressed != impl && std::find(popups.begin(), popups.end(), fPressed) != popups.end()) {
+			render::IRect area = static_cast<Popup*>(fPressed)->area();
+			return target(fPressed, int(where.x) - area.left, int(where.y) - area.top);
+		}
+		return target(impl, int(where.x) - impl->viewport_x(), int(where.y) - impl->viewport_y());
+	}
+	Target target(WindowPeer* peer, int x, int y)
+	{
+		SDL_Window* w = sdl::testing::window_of(fSdl, peer);
+		return {peer, w != nullptr ? SDL_GetWindowID(w) : 0, x, y};
+	}
+
 	void set_screen(int width, int height)
 	{
 		gScreenPixelsW = std::max(1, width) * fScale;
@@ -299,7 +349,7 @@ private:
 		SDL_Window* w = sdl::testing::window_of(fSdl, WindowImpl::of(window));
 		return w != nullptr ? SDL_GetWindowSurface(w) : nullptr;
 	}
-	static Uint32 at(SDL_Surface* s, int x, int y)
+	static Uint32 at_pixel(SDL_Surface* s, int x, int y)
 	{
 		const Uint8* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch;
 		Uint32 value;
@@ -345,7 +395,8 @@ private:
 
 	Backend& fSdl;
 	int fScale = 1;
-	uint32 fHeld = 0; // the buttons held, as the kit counts them
+	uint32 fHeld = 0;               // the buttons held, as the kit counts them
+	WindowPeer* fPressed = nullptr; // the window or popup that got the press
 };
 
 } // namespace

@@ -74,6 +74,17 @@ BackendsWithPopups()
 	return list;
 }
 
+// The headless backend alone, for what only its display does (named in each such suite).
+inline std::vector<platform::test::ContractBackend>
+HeadlessBackend()
+{
+	for (const auto& backend : platform::test::contract_backends()) {
+		if (std::string(backend.backend) == "headless")
+			return {backend};
+	}
+	return {};
+}
+
 inline std::string
 BackendName(const ::testing::TestParamInfo<platform::test::ContractBackend>& info)
 {
@@ -90,4 +101,8 @@ BackendName(const ::testing::TestParamInfo<platform::test::ContractBackend>& inf
 // Runs the suite on every backend of the contract that shows popups.
 #define FW_CONTRACT_SUITE_WITH_POPUPS(Suite)                                                       \
 	INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(fwtest::BackendsWithPopups()),   \
+							 fwtest::BackendName)
+// Runs the suite on the headless backend alone.
+#define FW_HEADLESS_SUITE(Suite)                                                                   \
+	INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(fwtest::HeadlessBackend()),      \
 							 fwtest::BackendName)
