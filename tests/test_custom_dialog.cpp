@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendTest.h"
+
 #include <atomic>
 #include <climits>
 #include <mutex>
@@ -108,21 +110,13 @@ middle_of(BView* view)
 	return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
 }
 
-class CustomDialog : public ::testing::Test {
+class CustomDialog : public fwtest::WindowTest {
 protected:
 	void SetUp() override
 	{
 		test::use_virtual_clock();
 		fMain = new MainStandIn();
 		fMain->Show();
-		test::settle();
-	}
-	void TearDown() override
-	{
-		for (BWindow* window : test::windows()) {
-			if (window->Lock())
-				window->Quit();
-		}
 		test::settle();
 	}
 

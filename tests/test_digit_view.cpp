@@ -1,5 +1,6 @@
 // Tests of the seven-segment counter: its frame, each segment of each digit, and values out
 // of range.
+#include "BackendTest.h"
 #include "BoardPixels.h"
 
 #include <DigitView.h>
@@ -12,7 +13,7 @@ namespace test = platform::test;
 
 namespace {
 
-class Counter : public ::testing::Test {
+class Counter : public fwtest::WindowTest {
 protected:
 	void SetUp() override
 	{
@@ -21,12 +22,6 @@ protected:
 		fCounter = new DigitView(BRect(10, 5, 50, 29), "Time", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0);
 		fWindow->AddChild(fCounter);
 		fWindow->Show();
-		test::settle();
-	}
-	void TearDown() override
-	{
-		if (fWindow->Lock())
-			fWindow->Quit();
 		test::settle();
 	}
 	void Show(int32 value)

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace platform::test {
-// Names the backend where ctest lists a case ("# GetParam() = Sdl").
+// Names the backend where GoogleTest prints a case's parameter.
 inline void
 PrintTo(const ContractBackend& backend, std::ostream* out)
 {
