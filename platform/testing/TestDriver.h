@@ -16,10 +16,6 @@ class BWindow;
 
 namespace platform::test {
 
-// The backend the platform runs on, as the test controls see it: every window shown and not
-// yet destroyed, whatever the backend.
-class WatchedBackend;
-
 class TestDriver {
 public:
 	virtual ~TestDriver() = default;
@@ -52,6 +48,10 @@ TestDriver& driver();
 Backend& watched_inner();
 // Shown windows (no popups) or shown popups, in the order they were first shown.
 std::vector<WindowPeer*> watched(bool popups);
+
+// What SDL answers for the usable area of its one display from now on, in display pixels
+// (SdlScreen.cpp).
+void set_sdl_screen_pixels(int width, int height);
 
 TestDriver* make_headless_driver();
 TestDriver* make_sdl_driver(Backend& sdl);

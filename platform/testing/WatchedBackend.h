@@ -1,0 +1,74 @@
+// The backend the platform runs on, as the test controls see it: every call forwarded, every
+// window shown and not yet destroyed kept in a list (internal to platform/testing).
+#pragma once
+
+#include "../backend/Backend.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform::test {
+
+// So that the controls find windows and popups the same way on every backend.
+class WatchedBackend final : public Backend {
+public:
+	explicit WatchedBackend(Backend* inner) : fInner(inner) {}
+
+	Backend& inner() { return *fInner; }
+	std::vector<WindowPeer*> shown(bool popups)
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		return popups ? fPopups : fShown;
+	}
+
+	const char* name() const override { return fInner->name(); }
+	bool init() override { return fInner->init(); }
+	void shutdown() override { fInner->shutdown(); }
+	int screen_width() override { return fInner->screen_width(); }
+	int screen_height() override { return fInner->screen_height(); }
+	void window_shown(WindowPeer* peer) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fMutex);
+			auto& list = peer->popup_owner() != nullptr ? fPopups : fShown;
+			if (std::find(list.begin(), list.end(), peer) == list.end())
+				list.push_back(peer);
+		}
+		fInner->window_shown(peer);
+	}
+	void window_hidden(WindowPeer* peer) override { fInner->window_hidden(peer); }
+	void window_changed(WindowPeer* peer) override { fInner->window_changed(peer); }
+	void window_damaged(WindowPeer* peer) override { fInner->window_damaged(peer); }
+	void window_activate(WindowPeer* peer) override { fInner->window_activate(peer); }
+	void window_destroyed(WindowPeer* peer) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fMutex);
+			fShown.erase(std::remove(fShown.begin(), fShown.end(), peer), fShown.end());
+			fPopups.erase(std::remove(fPopups.begin(), fPopups.end(), peer), fPopups.end());
+		}
+		fInner->window_destroyed(peer);
+	}
+	bool popup_area(WindowPeer* owner, render::IRect* area) override
+	{
+		return fInner->popup_area(owner, area);
+	}
+	void pump(int64_t timeoutUs) override { fInner->pump(timeoutUs); }
+	void wake() override { fInner->wake(); }
+	std::string clipboard_text() override { return fInner->clipboard_text(); }
+	void set_clipboard_text(const std::string& text) override { fInner->set_clipboard_text(text); }
+	void set_icon(const uint32_t* argb, int width, int height) override
+	{
+		fInner->set_icon(argb, width, height);
+	}
+
+private:
+	std::unique_ptr<Backend> fInner;
+	std::mutex fMutex; // guards fShown and fPopups
+	std::vector<WindowPeer*> fShown;
+	std::vector<WindowPeer*> fPopups;
+};
+
+} // namespace platform::test
