@@ -1,7 +1,7 @@
 // The test controls' driver of the SDL backend on SDL's offscreen video driver: input pushed
 // as the SDL events a display would send (so the backend's own key map, button map and
-// scale conversion carry it), pixels read from the offscreen window framebuffer that the
-// backend presented into, and the backend's main-thread turn run by settle().
+// scale conversion carry it), pixels read back from what each SDL window presented
+// (SdlScreen.cpp), and the backend's main-thread turn run by settle().
 #include "TestDriver.h"
 
 #include "../backend/font/Text.h"
@@ -232,22 +232,21 @@ public:
 	{
 		settle();
 		Target at = shown_at(window, BPoint(float(x), float(y)));
-		int px = at.x * fScale, py = at.y * fScale;
-		std::lock_guard<std::mutex> lock(text::sdl_surface_mutex());
 		SDL_Window* w = sdl::testing::window_of(fSdl, at.peer);
-		SDL_Surface* s = w != nullptr ? SDL_GetWindowSurface(w) : nullptr;
-		if (s == nullptr || px < 0 || py < 0 || px + fScale > s->w || py + fScale > s->h)
+		int px = at.x * fScale, py = at.y * fScale, width = 0, height = 0;
+		uint32_t first = 0;
+		if (w == nullptr || !sdl_shown(w, px, py, &first, &width, &height) || px < 0 || py < 0 ||
+			px + fScale > width || py + fScale > height)
 			return make_color(0, 0, 0, 0);
-		SDL_LockSurface(s);
-		Uint32 first = at_pixel(s, px, py);
 		bool uniform = true;
 		for (int dy = 0; dy < fScale; dy++) {
-			for (int dx = 0; dx < fScale; dx++)
-				uniform = uniform && at_pixel(s, px + dx, py + dy) == first;
+			for (int dx = 0; dx < fScale; dx++) {
+				uint32_t other = 0;
+				sdl_shown(w, px + dx, py + dy, &other, &width, &height);
+				uniform = uniform && other == first;
+			}
 		}
-		Uint8 r, g, b;
-		SDL_GetRGB(first, s->format, &r, &g, &b);
-		SDL_UnlockSurface(s);
+		uint8 r = uint8(first >> 16), g = uint8(first >> 8), b = uint8(first);
 		// A block of two colours is no window pixel: answered as none that a test expects.
 		if (!uniform)
 			return make_color(uint8(~r), uint8(~g), uint8(~b), 0);
@@ -327,13 +326,6 @@ private:
 	{
 		SDL_Window* w = sdl::testing::window_of(fSdl, WindowImpl::of(window));
 		return w != nullptr ? SDL_GetWindowSurface(w) : nullptr;
-	}
-	static Uint32 at_pixel(SDL_Surface* s, int x, int y)
-	{
-		const Uint8* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch;
-		Uint32 value;
-		memcpy(&value, row + size_t(x) * s->format->BytesPerPixel, sizeof(value));
-		return value;
 	}
 	static Uint32 sdl_buttons(uint32 kit)
 	{

@@ -9,10 +9,12 @@
 #include <Point.h>
 #include <SupportDefs.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class BWindow;
+struct SDL_Window;
 
 namespace platform::test {
 
@@ -52,6 +54,9 @@ std::vector<WindowPeer*> watched(bool popups);
 // What SDL answers for the usable area of its one display from now on, in display pixels
 // (SdlScreen.cpp).
 void set_sdl_screen_pixels(int width, int height);
+// What an SDL window has presented: its size and, where (x, y) lies in it, that pixel as
+// 0x00RRGGBB (display pixels). False while it has presented nothing.
+bool sdl_shown(SDL_Window* window, int x, int y, uint32_t* rgb, int* width, int* height);
 
 TestDriver* make_headless_driver();
 TestDriver* make_sdl_driver(Backend& sdl);
