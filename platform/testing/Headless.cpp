@@ -5,8 +5,6 @@
 #include "TestDriver.h"
 #include "WatchedBackend.h"
 
-#include "../backend/headless/HeadlessBackend.h"
-
 #include "../interface/Popup.h"
 #include "../interface/WindowImpl.h"
 #include "../kernel/Scheduler.h"
@@ -303,19 +301,14 @@ pixel(BWindow* window, int x, int y)
 rgb_color
 surface_pixel(BWindow* window, int x, int y)
 {
-	WindowImpl* impl = WindowImpl::of(window);
-	std::lock_guard<std::mutex> lock(impl->surface_mutex());
-	render::Surface s = impl->surface();
-	if (x < 0 || y < 0 || x >= s.width || y >= s.height)
-		return make_color(0, 0, 0, 0);
-	render::pixel p = s.at(x, y);
-	return make_color(uint8(p >> 16), uint8(p >> 8), uint8(p));
+	return driver().surface_pixel(window, x, y);
 }
 
 std::vector<std::string>
 notices()
 {
-	return headless::notices();
+	WatchedBackend* w = gWatched.load();
+	return w != nullptr ? w->notices() : std::vector<std::string>();
 }
 
 BPoint

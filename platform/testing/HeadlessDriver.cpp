@@ -86,13 +86,19 @@ public:
 			render::IRect area = popup->area();
 			return color_of(s.at(x - area.left, y - area.top));
 		}
+		int sx = 0, sy = 0;
+		if (!window_to_surface(WindowImpl::of(window), x, y, &sx, &sy))
+			return make_color(0, 0, 0, 0);
+		return surface_pixel(window, sx, sy);
+	}
+	rgb_color surface_pixel(BWindow* window, int x, int y) override
+	{
 		WindowImpl* impl = WindowImpl::of(window);
 		std::lock_guard<std::mutex> lock(impl->surface_mutex());
 		render::Surface s = impl->surface();
-		int sx = x - impl->viewport_x(), sy = y - impl->viewport_y();
-		if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height)
+		if (x < 0 || y < 0 || x >= s.width || y >= s.height)
 			return make_color(0, 0, 0, 0);
-		return color_of(s.at(sx, sy));
+		return color_of(s.at(x, y));
 	}
 	int surface_width(BWindow* window) override
 	{
@@ -155,6 +161,21 @@ private:
 };
 
 } // namespace
+
+bool
+window_to_surface(const WindowImpl* window, int x, int y, int* sx, int* sy)
+{
+	DrawLayer::Pane shown[DrawLayer::kMaxPanes];
+	int count = window->panes(shown);
+	for (int i = 0; i < count; i++) {
+		if (shown[i].window.contains(x, y)) {
+			*sx = x + shown[i].dx;
+			*sy = y + shown[i].dy;
+			return true;
+		}
+	}
+	return false;
+}
 
 TestDriver*
 make_headless_driver()

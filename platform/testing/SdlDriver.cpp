@@ -231,26 +231,12 @@ public:
 	rgb_color pixel(BWindow* window, int x, int y) override
 	{
 		settle();
-		Target at = shown_at(window, BPoint(float(x), float(y)));
-		SDL_Window* w = sdl::testing::window_of(fSdl, at.peer);
-		int px = at.x * fScale, py = at.y * fScale, width = 0, height = 0;
-		uint32_t first = 0;
-		if (w == nullptr || !sdl_shown(w, px, py, &first, &width, &height) || px < 0 || py < 0 ||
-			px + fScale > width || py + fScale > height)
-			return make_color(0, 0, 0, 0);
-		bool uniform = true;
-		for (int dy = 0; dy < fScale; dy++) {
-			for (int dx = 0; dx < fScale; dx++) {
-				uint32_t other = 0;
-				sdl_shown(w, px + dx, py + dy, &other, &width, &height);
-				uniform = uniform && other == first;
-			}
-		}
-		uint8 r = uint8(first >> 16), g = uint8(first >> 8), b = uint8(first);
-		// A block of two colours is no window pixel: answered as none that a test expects.
-		if (!uniform)
-			return make_color(uint8(~r), uint8(~g), uint8(~b), 0);
-		return make_color(r, g, b);
+		return shown(shown_at(window, BPoint(float(x), float(y))));
+	}
+	rgb_color surface_pixel(BWindow* window, int x, int y) override
+	{
+		settle();
+		return shown(target(WindowImpl::of(window), x, y));
 	}
 	int surface_width(BWindow* window) override
 	{
@@ -289,7 +275,7 @@ private:
 			if (area.contains(int(where.x), int(where.y)))
 				return target(*it, int(where.x) - area.left, int(where.y) - area.top);
 		}
-		return target(impl, int(where.x) - impl->viewport_x(), int(where.y) - impl->viewport_y());
+		return window_target(impl, where);
 	}
 	// As a display server does: with no button held, the window under the pointer gets the
 	// event; from a press to its release, the one that got the press, in its own coordinates.
@@ -303,12 +289,46 @@ private:
 			render::IRect area = static_cast<Popup*>(fPressed)->area();
 			return target(fPressed, int(where.x) - area.left, int(where.y) - area.top);
 		}
-		return target(impl, int(where.x) - impl->viewport_x(), int(where.y) - impl->viewport_y());
+		return window_target(impl, where);
+	}
+	// The window's own surface point for `where`, through its panes (outside them, as if
+	// the viewport went on).
+	Target window_target(WindowImpl* impl, BPoint where)
+	{
+		int x = int(where.x), y = int(where.y), sx, sy;
+		if (!window_to_surface(impl, x, y, &sx, &sy)) {
+			sx = x - impl->viewport_x();
+			sy = y - impl->viewport_y();
+		}
+		return target(impl, sx, sy);
 	}
 	Target target(WindowPeer* peer, int x, int y)
 	{
 		SDL_Window* w = sdl::testing::window_of(fSdl, peer);
 		return {peer, w != nullptr ? SDL_GetWindowID(w) : 0, x, y};
+	}
+	// What the target's SDL window presented at its point.
+	rgb_color shown(const Target& at)
+	{
+		SDL_Window* w = sdl::testing::window_of(fSdl, at.peer);
+		int px = at.x * fScale, py = at.y * fScale, width = 0, height = 0;
+		uint32_t first = 0;
+		if (w == nullptr || !sdl_shown(w, px, py, &first, &width, &height) || px < 0 || py < 0 ||
+			px + fScale > width || py + fScale > height)
+			return make_color(0, 0, 0, 0);
+		bool uniform = true;
+		for (int dy = 0; dy < fScale; dy++) {
+			for (int dx = 0; dx < fScale; dx++) {
+				uint32_t other = 0;
+				sdl_shown(w, px + dx, py + dy, &other, &width, &height);
+				uniform = uniform && other == first;
+			}
+		}
+		uint8 r = uint8(first >> 16), g = uint8(first >> 8), b = uint8(first);
+		// A block of two colours is no window pixel: answered as none that a test expects.
+		if (!uniform)
+			return make_color(uint8(~r), uint8(~g), uint8(~b), 0);
+		return make_color(r, g, b);
 	}
 
 	void set_screen(int width, int height)

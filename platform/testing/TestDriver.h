@@ -14,6 +14,9 @@
 #include <vector>
 
 class BWindow;
+namespace platform {
+class WindowImpl;
+}
 struct SDL_Window;
 
 namespace platform::test {
@@ -39,6 +42,8 @@ public:
 	virtual void scroll_by(BWindow* window, int dx, int dy) = 0;
 
 	virtual rgb_color pixel(BWindow* window, int x, int y) = 0;
+	// In the window's surface coordinates, popups left out.
+	virtual rgb_color surface_pixel(BWindow* window, int x, int y) = 0;
 	virtual int surface_width(BWindow* window) = 0;
 	virtual int surface_height(BWindow* window) = 0;
 	virtual std::string clipboard() = 0;
@@ -57,6 +62,10 @@ void set_sdl_screen_pixels(int width, int height);
 // What an SDL window has presented: its size and, where (x, y) lies in it, that pixel as
 // 0x00RRGGBB (display pixels). False while it has presented nothing.
 bool sdl_shown(SDL_Window* window, int x, int y, uint32_t* rgb, int* width, int* height);
+
+// The surface point that shows the window point (x, y), through the window's panes (a pinned
+// top band, the scrolled rest); false where no pane shows it.
+bool window_to_surface(const WindowImpl* window, int x, int y, int* sx, int* sy);
 
 TestDriver* make_headless_driver();
 TestDriver* make_sdl_driver(Backend& sdl);

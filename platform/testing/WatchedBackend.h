@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform::test {
@@ -59,6 +60,30 @@ public:
 	void wake() override { fInner->wake(); }
 	std::string clipboard_text() override { return fInner->clipboard_text(); }
 	void set_clipboard_text(const std::string& text) override { fInner->set_clipboard_text(text); }
+	float text_width(const TextStyle& style, const char* utf8) override
+	{
+		return fInner->text_width(style, utf8);
+	}
+	TextHeight text_height(const TextStyle& style) override { return fInner->text_height(style); }
+	void draw_text(render::Surface& surface, const TextStyle& style, const char* utf8, int x, int y,
+				   render::pixel color, render::IRect clip) override
+	{
+		fInner->draw_text(surface, style, utf8, x, y, color, clip);
+	}
+	std::string text_notice() override { return fInner->text_notice(); }
+	void show_notice(const std::string& text) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fMutex);
+			fNotices.push_back(text);
+		}
+		fInner->show_notice(text);
+	}
+	std::vector<std::string> notices()
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		return fNotices;
+	}
 	void set_icon(const uint32_t* argb, int width, int height) override
 	{
 		fInner->set_icon(argb, width, height);
@@ -66,9 +91,10 @@ public:
 
 private:
 	std::unique_ptr<Backend> fInner;
-	std::mutex fMutex; // guards fShown and fPopups
+	std::mutex fMutex; // guards fShown, fPopups and fNotices
 	std::vector<WindowPeer*> fShown;
 	std::vector<WindowPeer*> fPopups;
+	std::vector<std::string> fNotices;
 };
 
 } // namespace platform::test
