@@ -71,6 +71,8 @@ public:
 		fInner->draw_text(surface, style, utf8, x, y, color, clip);
 	}
 	std::string text_notice() override { return fInner->text_notice(); }
+	std::string primary_text() override { return fInner->primary_text(); }
+	void set_primary_text(const std::string& text) override { fInner->set_primary_text(text); }
 	void show_notice(const std::string& text) override
 	{
 		{
