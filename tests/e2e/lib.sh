@@ -19,6 +19,8 @@ E2E_PIDS=()
 E2E_RUN=
 # The standard error file of each program e2e_start started, by its process id.
 declare -A E2E_ERR_OF=()
+# The start time of each program e2e_track took, by its process id (e2e_running).
+declare -A E2E_STARTED_AT=()
 
 e2e_fail()
 {
@@ -99,17 +101,24 @@ e2e_not()
 	! "$@"
 }
 
-# e2e_running PID: the script's own child of that id runs (a zombie has ended). Once bash has
-# reaped an ended child, its id may soon be another program's (ids wrap at pid_max, 32768 here,
-# within minutes while tests run side by side): a process of that id whose parent is not this
-# script is not ours, and is never waited for or killed as ours.
+# e2e_running PID: a program of the script's of that id runs (a zombie has ended). Once an
+# ended program is reaped, its id may soon be another program's (ids wrap at pid_max, 32768
+# here, within minutes while tests run side by side): a program e2e_track took is known by its
+# start time as well, which also holds for one that is not the script's own child (kwin under
+# dbus-run-session) and for one whose parent has gone; any other id counts only as the
+# script's own child.
 e2e_running()
 {
 	local stat fields
 	stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-	# After "PID (NAME) ": the state, then the parent's id.
+	# After "PID (NAME) ": the state, the parent's id, ... the start time 20th.
 	read -r -a fields <<<"${stat##*) }"
-	[ "${fields[0]:-Z}" != Z ] && [ "${fields[1]:-}" = "$$" ]
+	[ "${fields[0]:-Z}" != Z ] || return 1
+	if [ -n "${E2E_STARTED_AT[$1]:-}" ]; then
+		[ "${fields[19]:-}" = "${E2E_STARTED_AT[$1]}" ]
+	else
+		[ "${fields[1]:-}" = "$$" ]
+	fi
 }
 
 # e2e_all_ended: none of the programs the script started runs any more.
@@ -306,6 +315,11 @@ e2e_track()
 	E2E_PID=$2
 	E2E_PIDS+=("$2")
 	E2E_ERR_OF[$2]=$E2E_OUT/$1.err
+	local stat fields
+	if stat=$(cat "/proc/$2/stat" 2>/dev/null); then
+		read -r -a fields <<<"${stat##*) }"
+		E2E_STARTED_AT[$2]=${fields[19]:-}
+	fi
 }
 
 # e2e_wait_window TITLE PID [SECONDS]: sets E2E_WINDOW to the id of the mapped window with
