@@ -113,6 +113,10 @@ struct Driver {
 	std::optional<std::string> (*readClipboard)(size_t limit);
 	// The same for the PRIMARY selection. Null: the process's own copy serves.
 	std::optional<std::string> (*readPrimary)(size_t limit);
+	// Whether the window system has a PRIMARY selection that SDL offers other programs. False:
+	// the process's own copy serves alone, and SDL is not handed it, since without a window
+	// system's selection SDL keeps a copy of its own that it never frees.
+	bool primarySelection;
 	// Whether SDL's message boxes reach the player on this window system (false: one would
 	// show nowhere, or wait on a display that no one sees).
 	bool messageBoxes;

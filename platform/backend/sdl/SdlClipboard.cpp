@@ -80,7 +80,7 @@ SdlBackend::refresh_clipboard()
 		fClipboard.primaryToSet = false;
 	}
 	// Other programs ask SDL's window for it from now on.
-	if (primary)
+	if (primary && driver().primarySelection)
 		SDL_SetPrimarySelectionText(Backend::primary_text().c_str());
 	if (set) {
 		SDL_SetClipboardText(toSet.c_str());

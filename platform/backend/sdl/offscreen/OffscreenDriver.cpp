@@ -47,6 +47,7 @@ const Driver kOffscreenDriver = {
 	.windowOrigin = nullptr,
 	.readClipboard = nullptr,
 	.readPrimary = nullptr,
+	.primarySelection = false,
 	.messageBoxes = false,
 };
 

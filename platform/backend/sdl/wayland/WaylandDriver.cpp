@@ -124,6 +124,7 @@ const Driver kWaylandDriver = {
 	.windowOrigin = nullptr,
 	.readClipboard = nullptr,
 	.readPrimary = nullptr,
+	.primarySelection = true,
 	.messageBoxes = true,
 };
 

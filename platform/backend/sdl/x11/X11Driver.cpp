@@ -105,6 +105,7 @@ const Driver kX11Driver = {
 	.windowOrigin = x11::window_origin,
 	.readClipboard = read_x11_clipboard,
 	.readPrimary = read_x11_primary,
+	.primarySelection = true,
 	.messageBoxes = true,
 };
 
