@@ -451,3 +451,84 @@ TEST_P(WindowThreads, GetMouseAnswersEveryButtonChangeAndOnlyTheLatestMoveBefore
 }
 
 FW_CONTRACT_SUITE(WindowThreads);
+
+namespace {
+
+// A view that records the moves and presses it is handed.
+struct MoveRecorder : BView {
+	MoveRecorder() : BView(BRect(0, 0, 99, 49), "moves", B_FOLLOW_ALL_SIDES, 0) {}
+	void MouseDown(BPoint where) override { fSeen.push_back({'d', where}); }
+	void MouseUp(BPoint where) override { fSeen.push_back({'u', where}); }
+	void MouseMoved(BPoint where, uint32, const BMessage*) override
+	{
+		fSeen.push_back({'m', where});
+	}
+	std::vector<std::pair<char, BPoint>> fSeen;
+};
+
+std::vector<BPoint>
+path_of(int count, float y)
+{
+	std::vector<BPoint> path;
+	for (int i = 0; i < count; i++)
+		path.emplace_back(float(i % 90), y);
+	return path;
+}
+
+} // namespace
+
+// A mouse sends thousands of moves a second: however many wait for a busy window, it
+// handles one, at the latest position, and a press or release between them keeps its place
+// with the last move before it.
+TEST_F(PlatformThreads, QueuedMovesReachAViewAsTheLatestOneInOrderWithPresses)
+{
+	auto* window = new BWindow(BRect(0, 0, 99, 49), "Moves", B_TITLED_WINDOW, 0);
+	auto* view = new MoveRecorder();
+	window->AddChild(view);
+	window->Show();
+	using Seen = std::vector<std::pair<char, BPoint>>;
+	test::mouse_down(window, BPoint(5, 5), B_PRIMARY_MOUSE_BUTTON);
+	test::mouse_moves(window, path_of(10000, 20));
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(view->fSeen, (Seen{{'d', BPoint(5, 5)}, {'m', BPoint(9999 % 90, 20)}}));
+	view->fSeen.clear();
+	// Queued behind the lock this thread holds: moves, a release, moves, a press, moves.
+	test::mouse_moves(window, path_of(500, 30));
+	test::mouse_up(window, BPoint(7, 31), 0);
+	test::mouse_down(window, BPoint(8, 32), B_PRIMARY_MOUSE_BUTTON);
+	test::mouse_moves(window, path_of(700, 33));
+	window->Unlock();
+	test::settle();
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(view->fSeen, (Seen{{'m', BPoint(499 % 90, 30)},
+								 {'u', BPoint(7, 31)},
+								 {'d', BPoint(8, 32)},
+								 {'m', BPoint(699 % 90, 33)}}));
+	window->Quit();
+	test::settle();
+}
+
+// With no button held and no view holding the pointer, nothing in a window follows a move:
+// the window's thread sleeps through them, and GetMouse still answers the latest position.
+TEST_F(PlatformThreads, MovesThatNoViewFollowsDoNotWakeTheWindow)
+{
+	auto* window = new BWindow(BRect(0, 0, 99, 49), "Idle", B_TITLED_WINDOW, 0);
+	auto* view = new MoveRecorder();
+	window->AddChild(view);
+	window->Show();
+	test::settle();
+	int64 before = test::wakeups(window->Thread());
+	for (BPoint where : path_of(300, 10))
+		test::mouse_move(window, where);
+	test::mouse_moves(window, path_of(10000, 12));
+	EXPECT_EQ(test::wakeups(window->Thread()), before);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_TRUE(view->fSeen.empty());
+	BPoint where;
+	uint32 buttons = 99;
+	view->GetMouse(&where, &buttons, true);
+	EXPECT_EQ(where, BPoint(9999 % 90, 12));
+	EXPECT_EQ(buttons, 0u);
+	window->Quit();
+	test::settle();
+}

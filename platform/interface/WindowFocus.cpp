@@ -14,6 +14,7 @@ WindowImpl::forget_view(BView* view)
 	if (fGrab == view) {
 		fGrab = nullptr;
 		fGrabFromPress = false;
+		fGrabbed = false;
 	}
 	if (fFocus == view)
 		fFocus = nullptr;
@@ -28,6 +29,7 @@ WindowImpl::grab_pointer(BView* view)
 {
 	fGrab = view;
 	fGrabFromPress = false;
+	fGrabbed = view != nullptr;
 }
 
 void
@@ -35,6 +37,7 @@ WindowImpl::release_pointer()
 {
 	fGrab = nullptr;
 	fGrabFromPress = false;
+	fGrabbed = false;
 }
 
 void

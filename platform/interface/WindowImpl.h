@@ -129,6 +129,10 @@ public:
 		return fLatestButtons;
 	}
 
+	// A queued B_MOUSE_MOVED made ready to handle: the open one takes the latest position
+	// and buttons; false for one that a later press or release overtook (a message with
+	// that move's final position was queued before the press).
+	bool take_move(BMessage* message);
 	// Pointer state for GetMouse.
 	void take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue);
 	// On the window's thread: carries out the input and the window's own messages (the
@@ -243,6 +247,13 @@ private:
 	uint32 fCurrentButtons = 0;
 	// The first query inside a press hook answers the press itself, whatever is queued.
 	bool fPressUnread = false;
+	// A mouse sends up to 8,000 moves a second: at most one queued move is open, and it
+	// reads the latest position when handled. Its number, 0 when none is (fPointerMutex).
+	int32 fOpenMove = 0;
+	int32 fMovesPosted = 0;
+	// A view holds the pointer (an open menu, a press): moves with no button held matter.
+	// Without, nothing in a window follows them and they are not posted at all.
+	std::atomic<bool> fGrabbed{false};
 };
 
 } // namespace platform

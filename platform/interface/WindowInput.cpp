@@ -49,7 +49,7 @@ WindowImpl::take_pointer_state(BPoint* where, uint32* buttons, bool checkQueue)
 		// seconds behind the hand.
 		std::unique_ptr<BMessage> next =
 			fWindow->_State()->take_coalesced(B_MOUSE_MOVED, B_MOUSE_DOWN, B_MOUSE_UP);
-		if (next) {
+		if (next && take_move(next.get())) {
 			int32 state = 0;
 			next->FindPoint("where", &fCurrentWhere);
 			next->FindInt32("buttons", &state);
@@ -86,6 +86,7 @@ WindowImpl::_DispatchPointer(BMessage* message)
 		if (fGrab == nullptr && before == 0) {
 			fGrab = target;
 			fGrabFromPress = true;
+			fGrabbed = true;
 		}
 		fPressUnread = true;
 		target->MouseDown(local);
@@ -116,6 +117,7 @@ WindowImpl::_DispatchPointer(BMessage* message)
 	if (fCurrentButtons == 0 && fGrabFromPress) {
 		fGrab = nullptr;
 		fGrabFromPress = false;
+		fGrabbed = false;
 	}
 }
 

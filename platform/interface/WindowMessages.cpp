@@ -14,20 +14,78 @@ namespace platform {
 void
 WindowImpl::deliver_pointer(const PointerEvent& event)
 {
-	static constexpr uint32 kWhat[] = {B_MOUSE_DOWN, B_MOUSE_UP, B_MOUSE_MOVED};
-	BMessage message(kWhat[event.kind]);
-	message.AddPoint("where", BPoint(float(event.x), float(event.y)));
-	message.AddInt32("buttons", int32(event.buttons));
-	if (event.kind != PointerEvent::Moved)
-		message.AddInt32("modifiers", int32(event.modifiers));
-	if (event.kind == PointerEvent::Down)
-		message.AddInt32("clicks", event.clicks);
+	BPoint where(float(event.x), float(event.y));
+	if (event.kind == PointerEvent::Moved) {
+		int32 number;
+		{
+			std::lock_guard<std::mutex> lock(fPointerMutex);
+			fLatestWhere = where;
+			fLatestButtons = event.buttons;
+			// GetMouse reads the latest state without a message; no view follows a move
+			// with no button held unless it holds the pointer (hover draws nothing here).
+			if (fOpenMove != 0 || (event.buttons == 0 && !fGrabbed.load()))
+				return;
+			if (++fMovesPosted == 0)
+				fMovesPosted = 1;
+			fOpenMove = number = fMovesPosted;
+		}
+		BMessage message(B_MOUSE_MOVED);
+		message.AddInt32("move", number);
+		fWindow->PostMessage(&message);
+		return;
+	}
+	// A press or release closes the open move: the move's final position goes before it,
+	// as a message of its own, and the open one is skipped when its turn comes.
+	bool closed = false;
+	BPoint movedTo;
+	uint32 movedButtons = 0;
 	{
 		std::lock_guard<std::mutex> lock(fPointerMutex);
-		fLatestWhere.Set(float(event.x), float(event.y));
+		if (fOpenMove != 0) {
+			closed = true;
+			fOpenMove = 0;
+			movedTo = fLatestWhere;
+			movedButtons = fLatestButtons;
+		}
+		fLatestWhere = where;
 		fLatestButtons = event.buttons;
 	}
+	if (closed) {
+		BMessage moved(B_MOUSE_MOVED);
+		moved.AddPoint("where", movedTo);
+		moved.AddInt32("buttons", int32(movedButtons));
+		fWindow->PostMessage(&moved);
+	}
+	BMessage message(event.kind == PointerEvent::Down ? B_MOUSE_DOWN : B_MOUSE_UP);
+	message.AddPoint("where", where);
+	message.AddInt32("buttons", int32(event.buttons));
+	message.AddInt32("modifiers", int32(event.modifiers));
+	if (event.kind == PointerEvent::Down)
+		message.AddInt32("clicks", event.clicks);
 	fWindow->PostMessage(&message);
+}
+
+bool
+WindowImpl::take_move(BMessage* message)
+{
+	int32 number = 0;
+	if (message->FindInt32("move", &number) != B_OK)
+		return true;
+	BPoint where;
+	uint32 buttons;
+	{
+		std::lock_guard<std::mutex> lock(fPointerMutex);
+		if (number != fOpenMove)
+			return false;
+		fOpenMove = 0;
+		where = fLatestWhere;
+		buttons = fLatestButtons;
+	}
+	if (message->FindInt32("buttons", &number) != B_OK) {
+		message->AddPoint("where", where);
+		message->AddInt32("buttons", int32(buttons));
+	}
+	return true;
 }
 
 void
@@ -104,9 +162,12 @@ bool
 WindowImpl::dispatch(BMessage* message)
 {
 	switch (message->what) {
+	case B_MOUSE_MOVED:
+		if (take_move(message))
+			_DispatchPointer(message);
+		return true;
 	case B_MOUSE_DOWN:
 	case B_MOUSE_UP:
-	case B_MOUSE_MOVED:
 		_DispatchPointer(message);
 		return true;
 	case B_KEY_DOWN:

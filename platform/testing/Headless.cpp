@@ -187,6 +187,17 @@ mouse_move(BWindow* window, BPoint where)
 }
 
 void
+mouse_moves(BWindow* window, const std::vector<BPoint>& path)
+{
+	if (!window->Lock())
+		return;
+	for (BPoint where : path)
+		driver().pointer(window, TestDriver::Pointer::Move, where, 0);
+	window->Unlock();
+	settle();
+}
+
+void
 mouse_down(BWindow* window, BPoint where, uint32 buttons)
 {
 	driver().pointer(window, TestDriver::Pointer::Down, where, buttons);

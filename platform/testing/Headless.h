@@ -69,6 +69,9 @@ bool set_popups(bool available);
 // Each call queues the event for the window and settles.
 void mouse_move(BWindow* window, BPoint where);
 void mouse_down(BWindow* window, BPoint where, uint32 buttons);
+// Moves queued all at once, the window locked meanwhile as a busy window thread holds it,
+// with the buttons held as they are; then settles.
+void mouse_moves(BWindow* window, const std::vector<BPoint>& path);
 void mouse_up(BWindow* window, BPoint where, uint32 buttons = 0);
 // Down and up at one point with the given button.
 void click(BWindow* window, BPoint where, uint32 button = 1);
