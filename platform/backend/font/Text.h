@@ -4,25 +4,13 @@
 #include "../../render/Surface.h"
 
 #include "../TextStyle.h"
+#include "Faces.h"
 
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace platform::text {
-
-// The files of the two faces. `family` is the family they belong to; empty files when no
-// usable face was found.
-struct Faces {
-	std::string plain;
-	std::string bold; // empty: no bold face, the plain one is emboldened
-	std::string family;
-};
-
-// Starts SDL_ttf where it has not started. DejaVu Sans (DejaVuSans.ttf, DejaVuSans-Bold.ttf) from
-// the first of `folders` that holds its plain face; where none does, fontconfig's DejaVu Sans, else
-// its sans-serif. A face that lacks a Latin letter or digit is never taken.
-Faces find_faces(const std::vector<std::string>& folders);
 
 // Replaces the packaged folders that the look-up searches before it asks fontconfig (the
 // distributions' usual places); takes effect before the first look-up.
