@@ -7,37 +7,18 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 source "$(dirname "$0")/wayland.sh"
+source "$(dirname "$0")/kwin.sh"
 
 e2e_require_tools
 e2e_require kwin_wayland dbus-run-session
 # An 800 x 600 output at 1.75 is a 1400 x 1050 X window.
 e2e_start_xvfb 1500x1100
 
-# The packaged binary carries a file capability that this machine refuses to run with.
-cp "$(command -v kwin_wayland)" "$E2E_RUN/kwin_wayland"
-
-# child_of PID NAME: sets CHILD to the process id of PID's child NAME.
-child_of()
-{
-	CHILD=$(awk -v parent="$1" -v name="($2)" '$4 == parent && $2 == name { print $1 }' \
-		/proc/[0-9]*/stat 2>/dev/null | head -1)
-	[ -n "$CHILD" ]
-}
-
-# kwin_start SCALE: kwin with one 800 x 600 output at SCALE, drawn at the Xvfb's top-left on
+# kwin_scale_start SCALE: kwin with one 800 x 600 output at SCALE, drawn at the Xvfb's top-left on
 # its black root; sets KWIN_PID.
-kwin_start()
+kwin_scale_start()
 {
-	local child
-	e2e_start "kwin-$1" dbus-run-session "$E2E_RUN/kwin_wayland" --x11-display "$DISPLAY" \
-		--width 800 --height 600 --scale "$1" --socket "fw-kwin-$1" --no-lockscreen
-	SESSION_PID=$E2E_PID
-	# kwin itself and the bus, the session's children: SIGTERM to kwin ends the session.
-	for child in kwin_wayland dbus-daemon; do
-		e2e_wait_until 10 child_of "$SESSION_PID" "$child" || e2e_fail "dbus-run-session started no $child"
-		e2e_track "$child-$1" "$CHILD"
-		[ "$child" != kwin_wayland ] || KWIN_PID=$CHILD
-	done
+	kwin_start "kwin-$1" --width 800 --height 600 --scale "$1" --socket "fw-kwin-$1" --no-lockscreen
 	e2e_wait_until 20 test -S "$XDG_RUNTIME_DIR/fw-kwin-$1" ||
 		e2e_fail "kwin at $1 made no socket within 20 s: $(tail -n 5 "$E2E_OUT/kwin-$1.err" | tr '\n' '|')"
 }
@@ -69,7 +50,7 @@ board_part()
 # at the window's bottom edge.
 for case in "1.25 190" "1.5 228" "1.75 266"; do
 	read -r SCALE WIDTH <<<"$case"
-	kwin_start "$SCALE"
+	kwin_scale_start "$SCALE"
 	GAME_NAME=game-$SCALE
 	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$GAME_NAME" env -u DISPLAY \
 		WAYLAND_DISPLAY="fw-kwin-$SCALE" SDL_VIDEODRIVER=wayland LSAN_OPTIONS="$WL_LSAN" \

@@ -7,36 +7,20 @@
 # not read as displays.)
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
+source "$(dirname "$0")/kwin.sh"
 
 e2e_require_tools
 e2e_require kwin_wayland dbus-run-session Xwayland wmctrl xrandr xwininfo
 e2e_start_xvfb 2000x1000
 
-# The packaged binary carries a file capability that this machine refuses to run with.
-cp "$(command -v kwin_wayland)" "$E2E_RUN/kwin_wayland"
 # kwin runs this once Wayland and Xwayland are up: it tells the Xwayland display.
 cat >"$E2E_RUN/report.sh" <<EOF
 #!/bin/sh
 echo "\$DISPLAY" >"$E2E_OUT/xwayland.tmp" && mv "$E2E_OUT/xwayland.tmp" "$E2E_OUT/xwayland"
 EOF
 chmod +x "$E2E_RUN/report.sh"
-e2e_start kwin dbus-run-session "$E2E_RUN/kwin_wayland" --x11-display "$DISPLAY" --width 800 \
-	--height 600 --output-count 2 --socket fw-kwin --no-lockscreen --xwayland "$E2E_RUN/report.sh"
-SESSION_PID=$E2E_PID
-# child_of PID NAME: sets CHILD to the process id of PID's child NAME.
-child_of()
-{
-	CHILD=$(awk -v parent="$1" -v name="($2)" '$4 == parent && $2 == name { print $1 }' \
-		/proc/[0-9]*/stat 2>/dev/null | head -1)
-	[ -n "$CHILD" ]
-}
-# kwin itself and the bus, the session's children: SIGTERM to dbus-run-session ends neither.
-# SIGTERM to kwin ends Xwayland, and then the session ends the bus.
-for child in kwin_wayland dbus-daemon; do
-	e2e_wait_until 10 child_of "$SESSION_PID" "$child" || e2e_fail "dbus-run-session started no $child"
-	e2e_track "$child" "$CHILD"
-	[ "$child" != kwin_wayland ] || KWIN_PID=$CHILD
-done
+kwin_start kwin --width 800 --height 600 --output-count 2 --socket fw-kwin --no-lockscreen \
+	--xwayland "$E2E_RUN/report.sh"
 e2e_wait_until 20 test -s "$E2E_OUT/xwayland" ||
 	e2e_fail "kwin started no Xwayland within 20 s: $(tail -n 5 "$E2E_OUT/kwin.err" | tr '\n' '|')"
 export DISPLAY=$(cat "$E2E_OUT/xwayland")
@@ -100,5 +84,5 @@ game_key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
 # The session ends with kwin's signal for its status.
 kill "$KWIN_PID"
-e2e_wait_exit "$SESSION_PID"
+e2e_wait_exit "$KWIN_SESSION_PID"
 e2e_pass
