@@ -106,6 +106,16 @@ protected:
 		fWindow->PostMessage(what);
 		test::settle();
 	}
+	// What the custom dialog's Okay sends.
+	void ApplyCustom(int32 width, int32 height, int32 mines)
+	{
+		BMessage apply(MSG_CUSTOM_APPLY);
+		apply.AddInt32("Width", width);
+		apply.AddInt32("Height", height);
+		apply.AddInt32("Mines", mines);
+		fWindow->PostMessage(&apply);
+		test::settle();
+	}
 	void Shortcut(const char* key) { test::key(fWindow, key, B_COMMAND_KEY); }
 	// A press on the board is followed every 20 ms: the release is seen at the next poll.
 	void BoardClick(BPoint where, uint32 button)
@@ -329,21 +339,11 @@ TEST_F(MainWindow, CustomBoardsAreLevelFourAndNewGameKeepsThem)
 	EXPECT_EQ(count_windows("Custom Board"), 1);
 	CheckBoard(LEVEL_BEGINNER, 8, 8, 10);
 
-	BMessage apply(MSG_CUSTOM_APPLY);
-	apply.AddInt32("Width", 8);
-	apply.AddInt32("Height", 8);
-	apply.AddInt32("Mines", 10);
-	fWindow->PostMessage(&apply);
-	test::settle();
+	ApplyCustom(8, 8, 10);
 	EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, true}));
 	CheckBoard(LEVEL_CUSTOM, 8, 8, 10);
 
-	BMessage wide(MSG_CUSTOM_APPLY);
-	wide.AddInt32("Width", 40);
-	wide.AddInt32("Height", 3);
-	wide.AddInt32("Mines", 7);
-	fWindow->PostMessage(&wide);
-	test::settle();
+	ApplyCustom(40, 3, 7);
 	Command(MSG_NEW_GAME);
 	EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, true}));
 	EXPECT_EQ(fWindow->Frame(), ExpectedFrame(16 * 40 + 23, 16 * 3 + 85));
@@ -352,12 +352,7 @@ TEST_F(MainWindow, CustomBoardsAreLevelFourAndNewGameKeepsThem)
 
 TEST_F(MainWindow, TheWindowOfTheLargestBoardHasTheSizeOfTheFormula)
 {
-	BMessage apply(MSG_CUSTOM_APPLY);
-	apply.AddInt32("Width", 999);
-	apply.AddInt32("Height", 999);
-	apply.AddInt32("Mines", 1);
-	fWindow->PostMessage(&apply);
-	test::settle();
+	ApplyCustom(999, 999, 1);
 	EXPECT_EQ(fWindow->Frame(), ExpectedFrame(16007, 16069));
 	CheckBoard(LEVEL_CUSTOM, 999, 999, 1);
 	// Only the viewport has pixels: never a surface of the window's size.
@@ -372,12 +367,7 @@ TEST_F(MainWindow, TheWindowOfTheLargestBoardHasTheSizeOfTheFormula)
 TEST_F(MainWindow, ABoardLargerThanTheScreenScrollsBeneathTheBarAndThePanel)
 {
 	test::set_screen_size(640, 480);
-	BMessage apply(MSG_CUSTOM_APPLY);
-	apply.AddInt32("Width", 999);
-	apply.AddInt32("Height", 999);
-	apply.AddInt32("Mines", 1);
-	fWindow->PostMessage(&apply);
-	test::settle();
+	ApplyCustom(999, 999, 1);
 	int band = int(fWindow->View()->Frame().top) + kBoardTop;
 	fwtest::Image start = fwtest::CaptureSurface(fWindow, 0, 0, 640, band);
 	MineView* view = fWindow->View();
@@ -419,12 +409,7 @@ TEST_F(MainWindow, ABoardLargerThanTheScreenScrollsBeneathTheBarAndThePanel)
 	EXPECT_EQ(test::pixel(fWindow, column, firstShown - 1).alpha, 0)
 		<< "the row above it is under the band, not shown";
 
-	BMessage smaller(MSG_CUSTOM_APPLY);
-	smaller.AddInt32("Width", 200);
-	smaller.AddInt32("Height", 200);
-	smaller.AddInt32("Mines", 1);
-	fWindow->PostMessage(&smaller);
-	test::settle();
+	ApplyCustom(200, 200, 1);
 	EXPECT_EQ(test::viewport_x(fWindow), 0);
 	EXPECT_EQ(test::viewport_y(fWindow), 0);
 	EXPECT_TRUE(fwtest::MatchesSurface(fWindow, 0, 0, start, "band of the new board"));
@@ -436,12 +421,7 @@ TEST_F(MainWindow, AnApplyWithoutItsNumbersStartsNothing)
 	BMessage broken(MSG_CUSTOM_APPLY);
 	broken.AddInt32("Width", 10);
 	fWindow->PostMessage(&broken);
-	BMessage tooMany(MSG_CUSTOM_APPLY);
-	tooMany.AddInt32("Width", 2);
-	tooMany.AddInt32("Height", 2);
-	tooMany.AddInt32("Mines", 5);
-	fWindow->PostMessage(&tooMany);
-	test::settle();
+	ApplyCustom(2, 2, 5);
 	EXPECT_EQ(Marks(), (std::vector<bool>{true, false, false, false}));
 	CheckBoard(LEVEL_BEGINNER, 8, 8, 10);
 }
@@ -577,12 +557,7 @@ TEST_P(MainWindowTick, NeverPaintsOverWhatCoversTheTimeCounter)
 {
 	const CoverCase& c = GetParam();
 	if (c.columns != 8) {
-		BMessage apply(MSG_CUSTOM_APPLY);
-		apply.AddInt32("Width", c.columns);
-		apply.AddInt32("Height", 8);
-		apply.AddInt32("Mines", 1);
-		fWindow->PostMessage(&apply);
-		test::settle();
+		ApplyCustom(c.columns, 8, 1);
 	}
 	MineView* view = fWindow->View();
 	ASSERT_TRUE(fWindow->Lock());
