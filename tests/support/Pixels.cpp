@@ -54,16 +54,23 @@ Image::Paste(const Image& other, int x, int y)
 	}
 }
 
-Image
-Capture(BWindow* window, int left, int top, int width, int height)
+// The rectangle's pixels as `read` gives them, row by row.
+static Image
+capture_with(rgb_color (*read)(BWindow*, int, int), BWindow* window, int left, int top, int width,
+			 int height)
 {
 	Image image(width, height);
 	for (int y = 0; y < height; y++) {
 		for (int x = 0; x < width; x++)
-			image.pixels[size_t(y) * width + x] =
-				Rgb(platform::test::pixel(window, left + x, top + y));
+			image.pixels[size_t(y) * width + x] = Rgb(read(window, left + x, top + y));
 	}
 	return image;
+}
+
+Image
+Capture(BWindow* window, int left, int top, int width, int height)
+{
+	return capture_with(platform::test::pixel, window, left, top, width, height);
 }
 
 bool
@@ -109,13 +116,7 @@ OutputPath(const std::string& name)
 Image
 CaptureSurface(BWindow* window, int left, int top, int width, int height)
 {
-	Image image(width, height);
-	for (int y = 0; y < height; y++) {
-		for (int x = 0; x < width; x++)
-			image.pixels[size_t(y) * width + x] =
-				Rgb(platform::test::surface_pixel(window, left + x, top + y));
-	}
-	return image;
+	return capture_with(platform::test::surface_pixel, window, left, top, width, height);
 }
 
 namespace {
