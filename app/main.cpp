@@ -1,5 +1,6 @@
 // The entry function: the application object, the main window, the loop; and the best-times
-// table, which loads once the command line has been read and saves after main returns.
+// table, which loads once the command line has been read and saves after main returns (and,
+// in the browser, at each change).
 #include "AppIcon.h"
 #include "CommandLine.h"
 #include "MineWindow.h"
@@ -35,6 +36,15 @@ hold_standard_descriptors()
 	}
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser tab is closed without the game quitting, so there the best times are written
+// whenever they change. Elsewhere they are written at the end, as a killed game keeps the
+// file as it was.
+const bool kSavesScoresOnChange = true;
+#else
+const bool kSavesScoresOnChange = false;
+#endif
+
 } // namespace
 
 HighScores gHighScores{HighScores::LoadLater{}};
@@ -46,6 +56,7 @@ main(int argc, char** argv)
 	if (HandleCommandLine(argc, argv, &exitStatus))
 		return exitStatus;
 	hold_standard_descriptors();
+	gHighScores.SetSavesOnChange(kSavesScoresOnChange);
 	gHighScores.Load();
 	InstallAppIcon();
 	BApplication app("application/x-vnd.RQ-FieldWarden");

@@ -3,6 +3,8 @@
 
 #include "HSWindow.h"
 
+#include <Alert.h>
+#include <Files.h>
 #include <FindDirectory.h>
 #include <StringView.h>
 
@@ -15,6 +17,8 @@ const char* const kFileName = "FieldWardenScores";
 // "No time recorded". It is also the highest value of the time counter, so a game that
 // ends at 999 seconds cannot beat it.
 const int32 kNoTime = 999;
+const char* const kCannotKeep =
+	"The best times cannot be saved here, so they are kept only until the game is closed.";
 
 // Changes the open best-times window's texts under its lock; false when none is open. The
 // window may be closing on its own thread: then its lock fails, or it no longer is the open
@@ -47,7 +51,8 @@ HighScores::HighScores(NoFile) : HighScores(LoadLater{})
 
 HighScores::HighScores(LoadLater)
 	: fBeginner(kNoTime), fIntermediate(kNoTime), fExpert(kNoTime), fBeginnerView(nullptr),
-	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(true), fLoaded(false)
+	  fIntermediateView(nullptr), fExpertView(nullptr), fKeepsFile(true), fLoaded(false),
+	  fSavesOnChange(false), fUnsaved(false), fToldUnsaved(false)
 {
 }
 
@@ -80,6 +85,9 @@ HighScores::_Load()
 		fflush(stdout);
 		return;
 	}
+	// Where files last only once written out (the browser's storage), the folder's are
+	// loaded first; refused, it keeps them for this run, and the first change says so.
+	platform::files::open_store(fPath.Path());
 	fPath.Append(kFileName);
 
 	SettingsFile::Times times = {fBeginner, fIntermediate, fExpert};
@@ -108,9 +116,17 @@ HighScores::_Load()
 void
 HighScores::_Save()
 {
-	// Without a settings directory there is nothing to write to; the load said so.
-	if (!fKeepsFile || !fLoaded || fPath.Path() == nullptr)
-		return;
+	// Without a settings directory there is nothing to write to; the load said so. Saved at
+	// each change, the file holds the times already unless the last write failed.
+	if (fKeepsFile && fLoaded && fPath.Path() != nullptr && (!fSavesOnChange || fUnsaved))
+		_Write();
+	fPath.Unset();
+	fSavesOnChange = false;
+}
+
+bool
+HighScores::_Write()
+{
 	SettingsFile::SaveResult result = SettingsFile::Save(fPath.Path(), fChanges);
 	if (result.lockHeld)
 		printf("Settings folder is locked by another process; saved \"%s\" without the lock.\n",
@@ -120,7 +136,22 @@ HighScores::_Save()
 	if (!result.written)
 		printf("ERROR:  Can't write settings file \"%s\"\n", fPath.Path());
 	fflush(stdout);
-	fPath.Unset();
+	return result.written;
+}
+
+void
+HighScores::_Changed()
+{
+	if (!fSavesOnChange || !fKeepsFile || !fLoaded)
+		return;
+	fUnsaved = fPath.Path() == nullptr || !_Write();
+	if (!fUnsaved || fToldUnsaved)
+		return;
+	// Once: a player told that the times are not kept needs no second alert each game. Shown
+	// without waiting for the answer, above the best-times window a record opens.
+	fToldUnsaved = true;
+	(new BAlert("", kCannotKeep, "Okay", nullptr, nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT))
+		->Go(nullptr);
 }
 
 int32*
@@ -181,6 +212,7 @@ HighScores::RecordTime(int32 level, int32 seconds)
 	// A window that closed meanwhile counts as none: the new time opens the next one.
 	if (!update_open_window([&] { _ViewOf(level)->SetText(text); }))
 		ShowWindow();
+	_Changed();
 }
 
 void
@@ -202,4 +234,5 @@ HighScores::Clear()
 		fIntermediateView->SetText(text);
 		fExpertView->SetText(text);
 	});
+	_Changed();
 }

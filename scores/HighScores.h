@@ -33,6 +33,12 @@ public:
 	// Once only: later calls and the destructor write nothing.
 	void Save();
 
+	// Writes the settings file at every change of the table (a record, a clear) as well,
+	// for a program that may end without its normal exit: a browser tab is closed, not
+	// quit. A change that cannot be written there is said once, in an alert; the table keeps
+	// the times while the program runs.
+	void SetSavesOnChange(bool saves) { fSavesOnChange = saves; }
+
 	// Ends the save's wait for the settings folder's lock at once (another process may hold
 	// it for ever); safe in a signal handler.
 	static void StopWaiting() { SettingsFile::StopWaiting(); }
@@ -55,6 +61,8 @@ public:
 private:
 	void _Load();
 	void _Save();
+	bool _Write();
+	void _Changed();
 	int32* _BestOf(int32 level);
 	BStringView* _ViewOf(int32 level) const;
 
@@ -67,6 +75,10 @@ private:
 	BPath fPath;
 	bool fKeepsFile;
 	bool fLoaded;
+	bool fSavesOnChange;
+	// The last change could not be written: the save at the end tries again.
+	bool fUnsaved;
+	bool fToldUnsaved;
 	// What this run changed: the save writes only that over what the file then holds.
 	SettingsFile::Changes fChanges;
 };

@@ -384,7 +384,9 @@ SettingsFile::Save(const char* path, const Changes& changes)
 	// A second hard link would keep the old times if the name were replaced.
 	options.keepInode = file.valid() && st.st_nlink > 1;
 	options.folder = &folder;
+	// Where files last only once written out (the browser's storage), the save is done then.
 	result.written = platform::files::replace_file(target, data, kFileSize, options) !=
-					 platform::files::Replaced::Failed;
+						 platform::files::Replaced::Failed &&
+					 platform::files::persist(target);
 	return result;
 }

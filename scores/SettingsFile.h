@@ -51,7 +51,8 @@ public:
 	// Writes `changes` over what the file at `path` (or at the end of its symbolic links)
 	// holds now: under the folder's lock, waited for at most kLockWait; an unreadable file is
 	// first set aside beside itself. The file is left as it was when it cannot be both read
-	// and written, is a directory or a device, or the write fails.
+	// and written, is a directory or a device, or the write fails. Where files last only once
+	// written out (platform::files::persist), the file is written only when that succeeds.
 	static SaveResult Save(const char* path, const Changes& changes);
 
 	// How a save tells the time and sleeps while it waits for the lock. A plain monotonic

@@ -318,6 +318,17 @@ BAlert::Go()
 	return answer->index;
 }
 
+status_t
+BAlert::Go(BInvoker* invoker)
+{
+	if (invoker != nullptr)
+		return B_BAD_VALUE;
+	// As above, the alert may be gone as soon as it is shown.
+	PostMessage(kMsgActivate);
+	Show();
+	return B_OK;
+}
+
 void
 BAlert::MessageReceived(BMessage* message)
 {

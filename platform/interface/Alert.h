@@ -7,6 +7,7 @@
 #include <string>
 
 class BButton;
+class BInvoker;
 
 class BAlert : public BWindow {
 public:
@@ -21,6 +22,9 @@ public:
 	// Shows the alert and blocks until a button is chosen; returns its index and deletes
 	// the alert.
 	int32 Go();
+	// Shows the alert and returns at once; it deletes itself once answered. The answer is
+	// told to no one: these kits have no invoker to carry it, so `invoker` must be null.
+	status_t Go(BInvoker* invoker);
 	BButton* ButtonAt(int32 index) const;
 	// The message as given to the constructor.
 	const char* Text() const;

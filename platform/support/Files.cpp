@@ -2,13 +2,23 @@
 // reads and writes that go on after a signal, all through one seam for injected faults.
 #include "Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/threading.h>
+
+#include <chrono>
+#endif
 
 namespace platform::files {
 
@@ -59,6 +69,96 @@ write_in_place(File& file, const void* data, size_t size)
 {
 	return file.write_at(data, size, 0) && file.resize(off_t(size)) && file.sync();
 }
+
+// The stores opened, each with whether the storage took it; opened at start, read at each
+// write, the last one after main has returned: never destroyed, so a table saved by a static
+// destructor finds them whatever the order of those.
+struct Store {
+	std::string folder;
+	bool usable;
+};
+struct Stores {
+	std::mutex mutex;
+	std::vector<Store> list; // guarded by mutex
+	// One round trip to the browser's storage at a time.
+	std::mutex sync;
+};
+
+Stores&
+stores()
+{
+	static Stores* const all = new Stores;
+	return *all;
+}
+
+bool
+holds(const std::string& folder, const std::string& path)
+{
+	return path.compare(0, folder.size(), folder) == 0 &&
+		   (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+enum class Sync { Done, Failed, NoAnswer };
+
+#ifdef __EMSCRIPTEN__
+// The browser's file system lives on the page's thread, and IndexedDB answers there later:
+// the calling thread (main on its worker, or a window's) waits for that answer, at most this
+// long. A load takes about 20 ms and a write 5 ms; a full quota never answers (the aborted
+// transaction's error does not reach the callback), and must not stop the game for long.
+constexpr auto kStoreWait = std::chrono::seconds(2);
+
+// (round << 2) | 1 when a round trip succeeded, | 2 when it failed; written by the page's
+// thread, which also wakes the waiter. A late answer of a round given up carries its round.
+alignas(4) int32_t gSyncAnswer = 0;
+int32_t gSyncRound = 0; // guarded by stores().sync
+
+// Mounts `folder` as IndexedDB's and loads what it holds (load), or writes out what changed.
+Sync
+browser_sync(const std::string& folder, bool load)
+{
+	std::lock_guard<std::mutex> lock(stores().sync);
+	int32_t round = gSyncRound = (gSyncRound + 1) & 0x1FFFFFFF;
+	// clang-format off
+	MAIN_THREAD_EM_ASM({
+		var folder = UTF8ToString($0);
+		var index = $1 >> 2;
+		var round = $2;
+		var load = $3 != 0;
+		function answer(error) {
+			Atomics.store(HEAP32, index, (round << 2) | (error ? 2 : 1));
+			Atomics.notify(HEAP32, index);
+		}
+		try {
+			if (load) {
+				FS.mkdirTree(folder);
+				FS.mount(IDBFS, {}, folder);
+			}
+			FS.syncfs(load, answer);
+		} catch (error) {
+			answer(error || true);
+		}
+	}, folder.c_str(), &gSyncAnswer, round, load ? 1 : 0);
+	// clang-format on
+	auto deadline = std::chrono::steady_clock::now() + kStoreWait;
+	for (;;) {
+		int32_t answer = __atomic_load_n(&gSyncAnswer, __ATOMIC_SEQ_CST);
+		if ((answer >> 2) == round)
+			return (answer & 3) == 1 ? Sync::Done : Sync::Failed;
+		auto left = deadline - std::chrono::steady_clock::now();
+		if (left <= decltype(left)::zero())
+			return Sync::NoAnswer;
+		emscripten_futex_wait(&gSyncAnswer, uint32_t(answer),
+							  std::chrono::duration<double, std::milli>(left).count());
+	}
+}
+#else
+// The disk keeps what is written: the file operations synced it already.
+Sync
+browser_sync(const std::string&, bool)
+{
+	return Sync::Done;
+}
+#endif
 
 } // namespace
 
@@ -265,6 +365,48 @@ replace_file(const std::string& target, const void* data, size_t size,
 	if (options.folder != nullptr && options.folder->valid())
 		options.folder->sync();
 	return Replaced::InPlace;
+}
+
+bool
+open_store(const std::string& folder)
+{
+	// Once only: the browser mounts a folder once, and what it holds is loaded then.
+	std::lock_guard<std::mutex> lock(stores().mutex);
+	for (const Store& store : stores().list) {
+		if (store.folder == folder)
+			return store.usable;
+	}
+	bool usable = !injected(Op::Persist, folder) && browser_sync(folder, true) == Sync::Done;
+	stores().list.push_back({folder, usable});
+	return usable;
+}
+
+bool
+persist(const std::string& path)
+{
+	std::string folder;
+	{
+		std::lock_guard<std::mutex> lock(stores().mutex);
+		auto store = std::find_if(stores().list.begin(), stores().list.end(),
+								  [&](const Store& each) { return holds(each.folder, path); });
+		if (store == stores().list.end())
+			return !injected(Op::Persist, path);
+		if (!store->usable)
+			return false;
+		folder = store->folder;
+	}
+	if (injected(Op::Persist, folder))
+		return false;
+	Sync sync = browser_sync(folder, false);
+	// A storage that did not answer once is not waited for again at every change.
+	if (sync == Sync::NoAnswer) {
+		std::lock_guard<std::mutex> lock(stores().mutex);
+		for (Store& store : stores().list) {
+			if (store.folder == folder)
+				store.usable = false;
+		}
+	}
+	return sync == Sync::Done;
 }
 
 } // namespace platform::files

@@ -24,7 +24,8 @@ enum class Op {
 	Rename, // the path is the source
 	Unlink,
 	MakeFolder,
-	Lock, // flock() without waiting
+	Lock,    // flock() without waiting
+	Persist, // a store opened or written out (open_store, persist); the path is its folder
 };
 
 // Called before each operation with the path it acts on. Returning an errno value fails the
@@ -110,5 +111,17 @@ struct ReplaceOptions {
 // file's blocks. A new file that cannot be written whole is removed again.
 Replaced replace_file(const std::string& target, const void* data, size_t size,
 					  const ReplaceOptions& options);
+
+// Stores: where a file is written in memory and lasts only once written out, as in the
+// browser, whose files go to its storage (IndexedDB). Elsewhere the disk keeps what is
+// written, and both calls only answer true.
+//
+// Makes `folder` a store and reads back what it held: a file there can be read after this.
+// False when the storage is refused (a private window, none at all): the folder then keeps
+// its files for this run only, and every persist() under it fails.
+bool open_store(const std::string& folder);
+// Writes out what changed in the store that holds `path`; false when that fails (the storage
+// refused or full). A path in no store is on disk already: true.
+bool persist(const std::string& path);
 
 } // namespace platform::files
