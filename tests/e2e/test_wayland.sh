@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The game on SDL's Wayland driver, with no X display, in weston nested in Xvfb: its first
 # frame is the X11 window's pixel for pixel, without waiting for a resize; it is decorated and
-# titled; clicks act as on X11 (the same cells, the same pixels); maximized by the compositor it
-# keeps the board at the top-left with a plain rest and stays playable; the close box and
-# Ctrl+Q end it with status 0. A window larger than the output is whole on it and scrolls. On an output of scale 2 the window is the 1x one enlarged, pixel
-# for pixel, unless FIELDWARDEN_SCALE says otherwise.
+# titled; clicks act as on X11 (the same cells, the same pixels); it offers no maximize, and
+# maximized by the compositor anyway it comes back to its own size and place and stays
+# playable; the close box and Ctrl+Q end it with status 0. A window larger than the output is
+# whole on it and scrolls. On an output of scale 2 the window is the 1x one enlarged, pixel for
+# pixel, unless FIELDWARDEN_SCALE says otherwise.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 source "$(dirname "$0")/wayland.sh"
@@ -168,18 +169,6 @@ wait_at()
 	e2e_wait_until --every 0.1 5 shown_at "$@" || e2e_fail "$(basename "$1") stayed at ($AT_X, $AT_Y), not ($2, $3)"
 }
 
-# screen_rest_plain: beside the board the screen (maximized.png) is of one colour; sets rest
-# to the number of its colours. Where not, the pointer is parked again for the next try.
-screen_rest_plain()
-{
-	import -window root -depth 8 "png:$E2E_OUT/maximized.png"
-	rest=$(convert "$E2E_OUT/maximized.png" -crop "400x300+$((WIN_X + GAME_W))+$WIN_Y" +repage \
-		-format '%k' info:)
-	[ "$rest" = 1 ] && return 0
-	park_pointer
-	return 1
-}
-
 # click SCALE BUTTON CELL_X CELL_Y: a click on a cell of the window found at (WIN_X, WIN_Y).
 click()
 {
@@ -222,46 +211,50 @@ wait_shown "$E2E_OUT/x11-clicked-board.png"
 [ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] || e2e_fail "the clicked board moved to ($AT_X, $AT_Y)"
 e2e_log "a held press looks as on X11 and uncovers at its release what it uncovers there"
 
-# Maximized (the decoration's maximize button) the window grows past the board: the board
-# stays at its top-left, the rest is one plain colour, and the board is still played.
+# Not zoomable. The decoration's maximize button is disabled: a click asks nothing of weston.
+# Maximized anyway by weston's own Super+Shift+M, a window answers with the size weston gives
+# (else weston cuts it off), asks to be restored once it has shown it, and is back at its own
+# size and place, played there as before; a dialog too.
 xdotool mousemove $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) click 1
 park_pointer
-e2e_wait_until --every 0.1 10 shown_elsewhere "$E2E_OUT/x11-clicked-board.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) ||
-	true
-WIN_X=$AT_X
-WIN_Y=$((AT_Y - BOARD_TOP))
-# weston draws the pointer into its output, and under load it may still stand where the
-# maximize button was, now beside the board: parked again, it leaves within a few tries.
-rest=
-e2e_wait_until --every 0.1 3 screen_rest_plain || true
-[ "$rest" = 1 ] || e2e_fail "beside the board the maximized window shows $rest colours (maximized.png)"
+sleep 0.5
+! grep -q -- '-> xdg_toplevel@[0-9]*\.set_maximized()' "$E2E_OUT/wl-1.err" ||
+	e2e_fail "the maximize button of a window that does not zoom asked to maximize it"
+wait_shown "$E2E_OUT/x11-clicked-board.png"
+[ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] ||
+	e2e_fail "the maximize button moved the board to ($AT_X, $AT_Y)"
+# restored N: the game has asked N times to be restored.
+restored()
+{
+	[ "$(grep -c -- '-> xdg_toplevel@[0-9]*\.unset_maximized()' "$E2E_OUT/wl-1.err")" -ge "$1" ]
+}
+xdotool key super+shift+m
+e2e_wait_until --every 0.1 10 restored 1 || e2e_fail "maximized by weston, the window never asked to be restored"
+grep -q "xdg_toplevel@[0-9]*\.configure($WL_W, $((WL_H - 32))" "$E2E_OUT/wl-1.err" ||
+	e2e_fail "weston never maximized the window"
+e2e_wait_until --every 0.1 5 shown_at "$E2E_OUT/x11-clicked-board.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) ||
+	e2e_fail "after weston's maximize the board is at ($AT_X, $AT_Y), not back at ($WIN_X, $((WIN_Y + BOARD_TOP)))"
 click 1 3 0 0
 wait_shown "$E2E_OUT/x11-flagged-board.png"
-e2e_log "maximized: the board at the top-left, a plain rest, a flag set as on X11"
+[ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] || e2e_fail "the flagged board is at ($AT_X, $AT_Y)"
+e2e_log "maximized by weston: restored to its own size and place, a flag set as on X11"
 
-# A dialog that the compositor maximizes keeps its content in the middle of the output, and
-# its button answers there.
 xdotool key ctrl+4
 wait_shown "$E2E_OUT/x11-dialog-okay.png"
 DIALOG_X=$AT_X
 DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
-xdotool mousemove $((DIALOG_X + DIALOG_W - 48)) $((DIALOG_Y - 12)) click 1
-park_pointer
-e2e_wait_until --every 0.1 10 shown_elsewhere "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" "$AT_Y" ||
-	e2e_fail "the dialog's maximize button left its content at ($DIALOG_X, $DIALOG_Y)"
-DIALOG_X=$AT_X
-DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
-MIDDLE=$((WL_X + (WL_W - DIALOG_W) / 2))
-((DIALOG_X >= MIDDLE - 1 && DIALOG_X <= MIDDLE + 1 && DIALOG_Y > WL_Y + (WL_H - DIALOG_H) / 2 - 40)) ||
-	e2e_fail "the maximized dialog's content is at ($DIALOG_X, $DIALOG_Y), not in the middle (x $MIDDLE) of the ${WL_W}x$WL_H output"
+xdotool key super+shift+m
+e2e_wait_until --every 0.1 10 restored 2 || e2e_fail "maximized by weston, the dialog never asked to be restored"
+e2e_wait_until --every 0.1 5 shown_at "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) ||
+	e2e_fail "after weston's maximize the dialog's button is at ($AT_X, $AT_Y), not back at ($DIALOG_X, $((DIALOG_Y + DIALOG_H - 40)))"
 xdotool mousemove $((DIALOG_X + 145)) $((DIALOG_Y + 117)) click 1
 park_pointer
 e2e_wait_until --every 0.1 5 e2e_not shown "$E2E_OUT/x11-dialog-okay.png" ||
-	e2e_fail "\"Okay\" of the maximized dialog did not close it"
-e2e_log "a maximized dialog: its content in the middle, its button answers there"
+	e2e_fail "\"Okay\" of the restored dialog did not close it"
+e2e_log "a dialog maximized by weston: restored, its button answers at its place"
 
 # The close box, at the right end of the title bar.
-xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 12)) click 1
+xdotool mousemove $((WIN_X + GAME_W - 16)) $((WIN_Y - 12)) click 1
 e2e_expect_exit "$GAME_PID" 0 "the close box ended the game" 10
 wayland_stop
 e2e_log "the close box ends the game with status 0"

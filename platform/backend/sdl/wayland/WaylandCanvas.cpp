@@ -72,6 +72,7 @@ WaylandCanvas::copy(const render::Surface& surface, render::IRect damage, bool f
 void
 WaylandCanvas::show(SdlWindow& window, int scale, render::pixel fill)
 {
+	restore_wayland_window(window, scale, false);
 	if (pixel_density(window.window) != window.density)
 		fit_wayland_window(window, scale);
 	int w = 0, h = 0, pw = 0, ph = 0;
@@ -115,6 +116,7 @@ WaylandCanvas::show(SdlWindow& window, int scale, render::pixel fill)
 		SDL_RenderCopy(fRenderer, fWhole, nullptr, nullptr);
 	}
 	SDL_RenderPresent(fRenderer);
+	restore_wayland_window(window, scale, true);
 }
 
 int

@@ -57,5 +57,9 @@ int pixel_density(SDL_Window* window);
 
 // The driver's fit (WaylandDriver.cpp).
 void fit_wayland_window(SdlWindow& window, int scale);
+// A fixed-size window that the compositor maximized: before a frame (shown false), one that
+// is restored since takes its own size again; after a frame (shown true), one still maximized
+// asks to be restored (WaylandDriver.cpp).
+void restore_wayland_window(SdlWindow& window, int scale, bool shown);
 
 } // namespace platform::sdl

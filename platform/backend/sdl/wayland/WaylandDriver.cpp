@@ -31,9 +31,45 @@ output_scale()
 	return scale;
 }
 
+// A window of a fixed size is marked under this key: kFixed; once the compositor maximized
+// it, kZoomed; once it has asked to be restored, kRestoring.
+constexpr const char* kFixedKey = "fieldwarden.fixed";
+char kFixed;
+char kZoomed;
+char kRestoring;
+
+// Called by SDL on the thread that sends the event, before it is queued: for a window event,
+// the main thread, within the compositor's configure and before SDL answers it. A window of a
+// fixed size is made without SDL_WINDOW_RESIZABLE, so that libdecor shows its maximize button
+// disabled and ignores it, and kwin and mutter offer none (its minimum and maximum sizes are
+// equal). A compositor may maximize it anyway (weston's Super+Shift+M does), and then refuses
+// any answer but the size it gave: a window that keeps its own size is cut off from the
+// compositor ("xdg_surface geometry does not match the configured maximized state"). So SDL
+// is let to take that size, and the window asks to be restored once it has shown it
+// (restore_wayland_window). It stays resizable, held by equal minimum and maximum sizes:
+// libdecor 0.1.1 crashed in libdecor_frame_commit at the next change of size of a window made
+// resizable and then fixed again.
+int
+watch_maximize(void* /*data*/, SDL_Event* event)
+{
+	if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_MAXIMIZED)
+		return 0;
+	SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
+	if (window == nullptr || SDL_GetWindowData(window, kFixedKey) == nullptr)
+		return 0;
+	SDL_SetWindowData(window, kFixedKey, &kZoomed);
+	SDL_SetWindowResizable(window, SDL_TRUE);
+	return 0;
+}
+
 std::unique_ptr<Canvas>
 make_canvas(SdlWindow& window, int scale)
 {
+	// SDL forgets its watches when it quits: one watch for each start of it.
+	SDL_DelEventWatch(watch_maximize, nullptr);
+	SDL_AddEventWatch(watch_maximize, nullptr);
+	if ((SDL_GetWindowFlags(window.window) & SDL_WINDOW_RESIZABLE) == 0)
+		SDL_SetWindowData(window.window, kFixedKey, &kFixed);
 	// libdecor draws the title with fontconfig on this thread once the window is shown.
 	text::finish_lookup();
 	fit_wayland_window(window, scale);
@@ -80,11 +116,9 @@ set_owner(SDL_Window* window, SDL_Window* owner, bool /*modal*/)
 } // namespace
 
 // The window's size in SDL's window units for its surface: each surface pixel is scale x
-// scale drawable pixels, rounded up to whole units.
-//
-// The kits' windows do not resize, but with libdecor 0.1.1 and SDL 2.26 a window made without
-// SDL_WINDOW_RESIZABLE crashes in libdecor_frame_commit at its first activation: the window
-// is made resizable and held at its size by equal minimum and maximum sizes instead.
+// scale drawable pixels, rounded up to whole units. SDL tells the compositor a fixed-size
+// window's new minimum and maximum sizes (equal, so that it offers no maximize) only when
+// they are set: the minimum is set again, to nothing that limits.
 void
 fit_wayland_window(SdlWindow& e, int scale)
 {
@@ -98,6 +132,28 @@ fit_wayland_window(SdlWindow& e, int scale)
 	SDL_SetWindowSize(e.window, w, h);
 }
 
+// A fixed-size window that the compositor maximized asks to be restored once it has shown
+// the maximized size (weston loses a request that comes between the answer to its configure
+// and the frame that shows it), and takes its own size again once it is restored. Where the
+// compositor keeps it maximized, the canvas shows a dialog in the middle and a main window at
+// the top-left.
+void
+restore_wayland_window(SdlWindow& e, int scale, bool shown)
+{
+	void* mark = SDL_GetWindowData(e.window, kFixedKey);
+	if (mark != &kZoomed && mark != &kRestoring)
+		return;
+	if ((SDL_GetWindowFlags(e.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+		if (shown && mark == &kZoomed) {
+			SDL_SetWindowData(e.window, kFixedKey, &kRestoring);
+			SDL_RestoreWindow(e.window);
+		}
+		return;
+	}
+	SDL_SetWindowData(e.window, kFixedKey, &kFixed);
+	fit_wayland_window(e, scale);
+}
+
 // No popups: SDL2's Wayland driver has none, and the kits draw open menus in the window.
 // SDL_GetGlobalMouseState answers SDL's own buttons and the position within the focused
 // window there: the pressed window keeps the pointer until the release anyway.
@@ -106,7 +162,7 @@ const Driver kWaylandDriver = {
 	.popups = false,
 	.globalPointer = false,
 	.assumedFrame = kWaylandFrame,
-	.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE,
+	.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL,
 	.screenless = false,
 	.beforeStart = nullptr,
 	.desktopScale = nullptr,
