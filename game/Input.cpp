@@ -3,7 +3,21 @@
 
 #include "GameDefs.h"
 
+#include <InterfaceDefs.h>
+#include <Message.h>
 #include <Window.h>
+
+namespace {
+
+// The pointer is polled this often while a press is held.
+const bigtime_t kPoll = 20000;
+// A finger held this long on a covered or flagged cell flags it or takes the flag away; a
+// shorter touch is a tap. A tap is well under it, and it is short enough not to feel slow.
+const bigtime_t kTouchHold = 400000;
+// The vibration that says so, felt under a finger that hides the cell.
+const bigtime_t kTouchBuzz = 30000;
+
+} // namespace
 
 bool
 MineView::_HitTest(BPoint where, int32* x, int32* y) const
@@ -70,6 +84,14 @@ MineView::MouseDown(BPoint where)
 	ShowFace(fFaceSurprised);
 	Window()->UpdateIfNeeded();
 
+	bool touch = false;
+	if (BMessage* message = Window()->CurrentMessage())
+		message->FindBool("be:touch", &touch);
+	if (touch) {
+		_TrackTouch(x, y);
+		return;
+	}
+
 	// The buttons of the first query choose the action, with one exception: a hand's
 	// left+right chord is two presses 5 to 50 ms apart, so a button pressed while the
 	// first is held, before any is let go, joins the press.
@@ -89,7 +111,7 @@ MineView::MouseDown(BPoint where)
 	while (buttons != 0) {
 		onBoard = _HitTest(point, &x, &y);
 		if (!onBoard) {
-			snooze(20000);
+			snooze(kPoll);
 			query();
 			continue;
 		}
@@ -99,7 +121,7 @@ MineView::MouseDown(BPoint where)
 		float top = kBoardTop + kCellSize * y;
 		BRect cell(left, top, left + kCellSize - 1, top + kCellSize - 1);
 		while (cell.Contains(point) && buttons != 0 && pressButtons == shown) {
-			snooze(20000);
+			snooze(kPoll);
 			query();
 			// A move within the cell changes nothing: a press or release queued behind it
 			// is taken now rather than a poll later.
@@ -120,4 +142,72 @@ MineView::MouseDown(BPoint where)
 		ToggleFlag(x, y);
 	else
 		UncoverAround(x, y);
+}
+
+// A finger has one button and hides what it presses: a tap uncovers a covered cell and clears
+// around an uncovered number whose flags are all set (the chord); held still on a covered or
+// flagged cell for kTouchHold it flags the cell or takes the flag away at once, with a short
+// vibration, and lifting it then does nothing more. While it is down the cell under it, or a
+// number's covered neighbours, look pressed, following it as they follow the pointer; a
+// finger lifted off the board does nothing. Any mouse button pressed meanwhile only keeps the
+// press going until every one is let go.
+void
+MineView::_TrackTouch(int32 x, int32 y)
+{
+	BPoint point;
+	uint32 buttons;
+	GetMouse(&point, &buttons, true);
+	bool onBoard = true;
+	bigtime_t heldSince = system_time();
+	while (buttons != 0) {
+		int32 cx;
+		int32 cy;
+		if (!_HitTest(point, &cx, &cy)) {
+			onBoard = false;
+			snooze(kPoll);
+			GetMouse(&point, &buttons, true);
+			continue;
+		}
+		// On another cell, or back on the board, the hold starts again.
+		if (!onBoard || cx != x || cy != y)
+			heldSince = system_time();
+		onBoard = true;
+		x = cx;
+		y = cy;
+		// The look of the secondary button on a covered or flagged cell, of the chord on a
+		// number.
+		bool number = fCellState[x][y] == CELL_UNCOVERED;
+		uint32 look = number ? B_TERTIARY_MOUSE_BUTTON : B_SECONDARY_MOUSE_BUTTON;
+		_ShowPressed(look, x, y, true);
+		float left = kBoardLeft + kCellSize * x;
+		float top = kBoardTop + kCellSize * y;
+		BRect cell(left, top, left + kCellSize - 1, top + kCellSize - 1);
+		while (cell.Contains(point) && buttons != 0) {
+			if (!number && system_time() - heldSince >= kTouchHold) {
+				_ShowPressed(look, x, y, false);
+				StartClock();
+				ToggleFlag(x, y);
+				vibrate(kTouchBuzz);
+				Window()->UpdateIfNeeded();
+				while (buttons != 0) {
+					snooze(kPoll);
+					GetMouse(&point, &buttons, true);
+				}
+				ShowFace(fFaceNormal);
+				return;
+			}
+			snooze(kPoll);
+			GetMouse(&point, &buttons, true);
+		}
+		_ShowPressed(look, x, y, false);
+	}
+
+	ShowFace(fFaceNormal);
+	if (!onBoard)
+		return;
+	StartClock();
+	if (fCellState[x][y] == CELL_UNCOVERED)
+		UncoverAround(x, y);
+	else
+		Uncover(x, y);
 }

@@ -54,6 +54,7 @@ private:
 	BPicture* _RecordFace(const BBitmap* face, bool raised);
 	bool _HitTest(BPoint where, int32* x, int32* y) const;
 	void _ShowPressed(uint32 pressButtons, int32 x, int32 y, bool pressed);
+	void _TrackTouch(int32 x, int32 y);
 
 	int32 fMines;
 	int32 fHeight;

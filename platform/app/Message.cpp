@@ -26,6 +26,15 @@ BMessage::_Find(const char* name, char type, int32 index) const
 }
 
 status_t
+BMessage::AddBool(const char* name, bool value)
+{
+	if (name == nullptr)
+		return B_BAD_VALUE;
+	fFields.push_back(Field{name, 'b', value ? 1 : 0, BPoint(), {}});
+	return B_OK;
+}
+
+status_t
 BMessage::AddInt32(const char* name, int32 value)
 {
 	if (name == nullptr)
@@ -49,6 +58,17 @@ BMessage::AddString(const char* name, const char* string)
 	if (name == nullptr || string == nullptr)
 		return B_BAD_VALUE;
 	fFields.push_back(Field{name, 's', 0, BPoint(), string});
+	return B_OK;
+}
+
+status_t
+BMessage::FindBool(const char* name, bool* value) const
+{
+	const Field* field = _Find(name, 'b', 0);
+	if (field == nullptr)
+		return B_NAME_NOT_FOUND;
+	if (value != nullptr)
+		*value = field->integer != 0;
 	return B_OK;
 }
 

@@ -17,10 +17,12 @@ public:
 
 	uint32 what;
 
+	status_t AddBool(const char* name, bool value);
 	status_t AddInt32(const char* name, int32 value);
 	status_t AddPoint(const char* name, BPoint point);
 	status_t AddString(const char* name, const char* string);
 
+	status_t FindBool(const char* name, bool* value) const;
 	status_t FindInt32(const char* name, int32* value) const;
 	status_t FindInt32(const char* name, int32 index, int32* value) const;
 	status_t FindPoint(const char* name, BPoint* point) const;

@@ -21,6 +21,9 @@ struct PointerEvent {
 	uint32_t buttons;       // the full mask after the event
 	uint32_t modifiers = 0; // of a press or a release
 	int clicks = 0;         // of a press
+	// Made by a finger on a touch screen, as the primary button: a press carries it to the
+	// view ("be:touch" in its message), which may read a tap and a held press its own way.
+	bool touch = false;
 };
 
 class WindowPeer {
@@ -165,6 +168,8 @@ public:
 	// show (they draw no text without a face), in the window system's own message box
 	// where it has one; returns once it is answered. Standard error has it too.
 	virtual void show_notice(const std::string& text) = 0;
+	// A short vibration where the device has one (a phone's browser); none by default.
+	virtual void vibrate(int milliseconds) { (void)milliseconds; }
 };
 
 // The backend chosen at start: SDL unless FIELDWARDEN_BACKEND=headless (or tests).

@@ -30,6 +30,10 @@ enum alert_type {
 	B_STOP_ALERT,
 };
 
+// A short vibration where the device has one (a phone or a tablet, as a browser offers it),
+// as a touch's answer that a finger cannot see under itself; nothing elsewhere.
+void vibrate(bigtime_t duration);
+
 // Transit codes for MouseMoved.
 enum {
 	B_ENTERED_VIEW = 0,

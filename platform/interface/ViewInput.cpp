@@ -1,11 +1,16 @@
-// BView input: the default key handling (Tab, Enter), keyboard focus and the pointer's state.
+// BView input: the default key handling (Tab, Enter), keyboard focus and the pointer's state;
+// the vibration that answers a touch.
 #include "WindowImpl.h"
+
+#include "../backend/Backend.h"
 
 #include <Button.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
+
+#include <algorithm>
 
 using platform::WindowImpl;
 
@@ -53,4 +58,11 @@ BView::GetMouse(BPoint* location, uint32* buttons, bool checkQueue)
 		*location = ConvertFromWindow(where);
 	if (buttons != nullptr)
 		*buttons = state;
+}
+
+void
+vibrate(bigtime_t duration)
+{
+	if (duration > 0)
+		platform::backend().vibrate(int(std::min<bigtime_t>(duration, 10000000) / 1000));
 }

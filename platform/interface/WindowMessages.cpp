@@ -62,6 +62,8 @@ WindowImpl::deliver_pointer(const PointerEvent& event)
 	message.AddInt32("modifiers", int32(event.modifiers));
 	if (event.kind == PointerEvent::Down)
 		message.AddInt32("clicks", event.clicks);
+	if (event.touch)
+		message.AddBool("be:touch", true);
 	fWindow->PostMessage(&message);
 }
 

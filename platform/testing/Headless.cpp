@@ -211,6 +211,30 @@ mouse_up(BWindow* window, BPoint where, uint32 buttons)
 	settle();
 }
 
+bool
+touch_down(BWindow* window, BPoint where)
+{
+	bool made = driver().touch(window, TestDriver::Pointer::Down, where);
+	settle();
+	return made;
+}
+
+bool
+touch_move(BWindow* window, BPoint where)
+{
+	bool made = driver().touch(window, TestDriver::Pointer::Move, where);
+	settle();
+	return made;
+}
+
+bool
+touch_up(BWindow* window, BPoint where)
+{
+	bool made = driver().touch(window, TestDriver::Pointer::Up, where);
+	settle();
+	return made;
+}
+
 void
 click(BWindow* window, BPoint where, uint32 button)
 {
@@ -313,6 +337,13 @@ rgb_color
 surface_pixel(BWindow* window, int x, int y)
 {
 	return driver().surface_pixel(window, x, y);
+}
+
+std::vector<int>
+vibrations()
+{
+	WatchedBackend* w = gWatched.load();
+	return w != nullptr ? w->vibrations() : std::vector<int>();
 }
 
 std::vector<std::string>

@@ -73,6 +73,11 @@ void mouse_down(BWindow* window, BPoint where, uint32 buttons);
 // with the buttons held as they are; then settles.
 void mouse_moves(BWindow* window, const std::vector<BPoint>& path);
 void mouse_up(BWindow* window, BPoint where, uint32 buttons = 0);
+// A finger on a touch screen, where the backend has one (false elsewhere): pressed as the
+// primary button, its press marked as a touch; then settles.
+bool touch_down(BWindow* window, BPoint where);
+bool touch_move(BWindow* window, BPoint where);
+bool touch_up(BWindow* window, BPoint where);
 // Down and up at one point with the given button.
 void click(BWindow* window, BPoint where, uint32 button = 1);
 // A key: its UTF-8 text or a kit key code; modifiers as in InterfaceDefs.h; for
@@ -101,6 +106,8 @@ std::vector<BRect> popups(BWindow* window);
 rgb_color pixel(BWindow* window, int x, int y);
 // What the window's surface shows at (x, y), as the screen does; transparent outside it.
 rgb_color surface_pixel(BWindow* window, int x, int y);
+// The vibrations asked for, in milliseconds, in order.
+std::vector<int> vibrations();
 // What the player was told in the window system's message boxes, in order.
 std::vector<std::string> notices();
 // The window point that the surface's pixel (x, y) shows: where a backend delivers a press

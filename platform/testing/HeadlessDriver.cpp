@@ -6,6 +6,7 @@
 #include "../interface/Popup.h"
 #include "../interface/WindowImpl.h"
 
+#include <InputCodes.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -55,6 +56,30 @@ public:
 			target->deliver_mouse_up(x, y, buttons, 0);
 			break;
 		}
+	}
+	bool touch(BWindow* window, Pointer what, BPoint where) override
+	{
+		BPoint local;
+		WindowPeer* target = pointer_target(window, where, &local);
+		PointerEvent event{PointerEvent::Moved, int(local.x), int(local.y), 0};
+		event.touch = true;
+		switch (what) {
+		case Pointer::Move:
+			event.buttons = B_PRIMARY_MOUSE_BUTTON;
+			break;
+		case Pointer::Down:
+			fPressed = target;
+			event.kind = PointerEvent::Down;
+			event.buttons = B_PRIMARY_MOUSE_BUTTON;
+			event.clicks = 1;
+			break;
+		case Pointer::Up:
+			fPressed = nullptr;
+			event.kind = PointerEvent::Up;
+			break;
+		}
+		target->deliver_pointer(event);
+		return true;
 	}
 	void key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey) override
 	{

@@ -33,6 +33,13 @@ public:
 
 	enum class Pointer { Move, Down, Up };
 	virtual void pointer(BWindow* window, Pointer what, BPoint where, uint32 buttons) = 0;
+	// A finger, as the primary button with its press marked; false where the backend makes no
+	// touches (SDL turns its touches into a mouse of its own).
+	virtual bool touch(BWindow* window, Pointer what, BPoint where)
+	{
+		(void)window, (void)what, (void)where;
+		return false;
+	}
 	virtual void key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey) = 0;
 	// One character of typed text.
 	virtual void text(BWindow* window, const char* utf8) = 0;

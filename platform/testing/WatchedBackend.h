@@ -81,6 +81,19 @@ public:
 		}
 		fInner->show_notice(text);
 	}
+	void vibrate(int milliseconds) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fMutex);
+			fVibrations.push_back(milliseconds);
+		}
+		fInner->vibrate(milliseconds);
+	}
+	std::vector<int> vibrations()
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		return fVibrations;
+	}
 	std::vector<std::string> notices()
 	{
 		std::lock_guard<std::mutex> lock(fMutex);
@@ -93,10 +106,11 @@ public:
 
 private:
 	std::unique_ptr<Backend> fInner;
-	std::mutex fMutex; // guards fShown, fPopups and fNotices
+	std::mutex fMutex; // guards fShown, fPopups, fNotices and fVibrations
 	std::vector<WindowPeer*> fShown;
 	std::vector<WindowPeer*> fPopups;
 	std::vector<std::string> fNotices;
+	std::vector<int> fVibrations;
 };
 
 } // namespace platform::test
