@@ -1,0 +1,248 @@
+// End-to-end tests of the browser build in Debian's headless Chromium: the page against the
+// native game's pictures, mouse, keyboard, touch, the best times in IndexedDB, Quit and a
+// new start. Usage: node e2e.mjs WEB_BUILD_DIR REFERENCE_DIR PLAN_JS
+// REFERENCE_DIR holds beginner.png and beginner.txt ("board LEFT TOP") from fw_web_reference;
+// PLAN_JS is tests/e2e/game_plan.c built with emcc, so that its rand() is the page's.
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {decodePng, find, launch, scaled, screenshot, serve, until} from './lib.mjs';
+
+const [webDir, referenceDir, planJs] = process.argv.slice(2);
+const beginner = decodePng(readFileSync(join(referenceDir, 'beginner.png')));
+const [, boardLeft, boardTop] = readFileSync(join(referenceDir, 'beginner.txt'), 'utf8')
+	.match(/board (\d+) (\d+)/).map(Number);
+// The covered cell's pixels, from the native picture's top-left cell.
+const covered = crop(beginner, boardLeft, boardTop, 16, 16);
+
+// time() in the page is the seed of the mines: fixed on the page and in its workers (main runs
+// on one), so that the plan knows the board.
+const kSeed = 1700000000;
+function fixTime(seconds) {
+	const fixed = seconds * 1000;
+	Date.now = () => fixed;
+	const Original = window.Worker;
+	window.Worker = function(url, options) {
+		const script = new URL(url, location.href).href;
+		const source = `Date.now = () => ${fixed}; importScripts(${JSON.stringify(script)});`;
+		return new Original(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})),
+			options);
+	};
+}
+
+function crop(image, left, top, width, height) {
+	const rgba = Buffer.alloc(width * height * 4);
+	for (let y = 0; y < height; y++)
+		image.rgba.copy(rgba, 4 * y * width, 4 * ((top + y) * image.width + left),
+			4 * ((top + y) * image.width + left + width));
+	return {width, height, rgba};
+}
+
+function same(a, b) {
+	return a.width === b.width && a.height === b.height && a.rgba.equals(b.rgba);
+}
+
+function plan(width, height, mines) {
+	const lines = execFileSync('node', ['--no-experimental-fetch', planJs, `${width}`,
+		`${height}`, `${mines}`, `${kSeed}`], {encoding: 'utf8'}).trim().split('\n');
+	return lines.map(line => line.split(' ')).filter(([kind]) => kind !== 'mines' &&
+		kind !== 'expect').map(([kind, x, y]) => ({kind, x: Number(x), y: Number(y)}));
+}
+
+// A page of its own profile (so its IndexedDB), at `scale` device pixels a CSS pixel.
+async function open(server, {scale = 1, setup = async () => {}, profile} = {}) {
+	const browser = await launch(profile ?? mkdtempSync(join(tmpdir(), 'fw-web-')));
+	const page = await browser.newPage();
+	await page.setViewport({width: 1024, height: 768, deviceScaleFactor: scale});
+	await page.evaluateOnNewDocument(fixTime, kSeed);
+	await setup(page);
+	const errors = [];
+	page.on('pageerror', error => errors.push(String(error)));
+	await page.goto(server.url);
+	const origin = await waitForBeginner(page, scale);
+	return {browser, page, origin, errors, scale};
+}
+
+async function waitForBeginner(page, scale) {
+	const picture = scale === 1 ? beginner : scaled(beginner, scale);
+	const at = await until(async () => find(await screenshot(page), picture), 15000,
+		'the Beginner window');
+	return {x: at.x / scale, y: at.y / scale};
+}
+
+function cellPoint(game, x, y) {
+	return {x: game.origin.x + boardLeft + 16 * x + 8, y: game.origin.y + boardTop + 16 * y + 8};
+}
+
+async function cellLooksCovered(game, x, y) {
+	const shot = await screenshot(game.page);
+	const s = game.scale;
+	const at = cellPoint(game, x, y);
+	const cell = crop(shot, (at.x - 8) * s, (at.y - 8) * s, 16 * s, 16 * s);
+	return same(cell, s === 1 ? covered : scaled(covered, s));
+}
+
+async function click(game, x, y, button = 'left') {
+	const at = cellPoint(game, x, y);
+	await game.page.mouse.click(at.x, at.y, {button});
+}
+
+// Plays the plan to its win: a click, the flags and the chord, then every safe cell.
+async function win(game) {
+	for (const step of plan(8, 8, 10)) {
+		if (step.kind === 'click')
+			await click(game, step.x, step.y);
+		else if (step.kind === 'flag')
+			await click(game, step.x, step.y, 'right');
+		else if (step.kind === 'chord')
+			await click(game, step.x, step.y, 'middle');
+	}
+}
+
+// The best-times file as IndexedDB keeps it for the page, or null.
+async function storedScores(page) {
+	return page.evaluate(async () => {
+		const names = (await indexedDB.databases()).map(db => db.name);
+		for (const name of names) {
+			const db = await new Promise((resolve, reject) => {
+				const request = indexedDB.open(name);
+				request.onsuccess = () => resolve(request.result);
+				request.onerror = () => reject(request.error);
+			});
+			for (const storeName of db.objectStoreNames) {
+				const entries = await new Promise(resolve => {
+					const request = db.transaction(storeName).objectStore(storeName).getAll();
+					request.onsuccess = () => resolve(request.result);
+				});
+				const keys = await new Promise(resolve => {
+					const request = db.transaction(storeName).objectStore(storeName).getAllKeys();
+					request.onsuccess = () => resolve(request.result);
+				});
+				const at = keys.findIndex(key => String(key).endsWith('/FieldWardenScores'));
+				if (at >= 0 && entries[at].contents)
+					return Array.from(entries[at].contents);
+			}
+		}
+		return null;
+	});
+}
+
+function touch(game, type, points) {
+	return game.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+}
+
+const cases = [
+	['the page draws the Beginner window as the native game does', async server => {
+		const game = await open(server);
+		return game;
+	}],
+	['at devicePixelRatio 2 the window is the native picture at twice its size', async server =>
+		open(server, {scale: 2})],
+	['a click uncovers, a right click flags, a chord clears, and the win is kept', async server => {
+		const game = await open(server);
+		const steps = plan(8, 8, 10);
+		const first = steps[0];
+		await click(game, first.x, first.y);
+		await until(async () => !(await cellLooksCovered(game, first.x, first.y)), 2000,
+			'the clicked cell uncovered');
+		const flag = steps.find(step => step.kind === 'flag');
+		await click(game, flag.x, flag.y, 'right');
+		await until(async () => !(await cellLooksCovered(game, flag.x, flag.y)), 2000,
+			'the flag');
+		await win(game);
+		const bytes = await until(async () => {
+			const stored = await storedScores(game.page);
+			return stored && stored[0] === 1 && stored[1] + 256 * stored[2] < 999 ? stored : null;
+		}, 5000, 'the record in IndexedDB');
+		if (bytes.length !== 13)
+			throw new Error(`the stored file has ${bytes.length} bytes, not 13`);
+		// Read again at the next start, before the table is.
+		await game.page.reload();
+		game.origin = await waitForBeginner(game.page, 1);
+		const again = await storedScores(game.page);
+		if (JSON.stringify(again) !== JSON.stringify(bytes))
+			throw new Error('the stored file changed across a reload');
+		return game;
+	}],
+	['storage refused: the game plays on', async server => {
+		const game = await open(server, {
+			setup: page => page.evaluateOnNewDocument(() => Object.defineProperty(window,
+				'indexedDB', {get() { throw new DOMException('refused', 'SecurityError'); }})),
+		});
+		await win(game);
+		await click(game, 0, 0);
+		return game;
+	}],
+	['Alt+4 opens the custom dialog, and 30, 16, 99 give the Expert-size board', async server => {
+		const game = await open(server);
+		const before = await screenshot(game.page);
+		await game.page.keyboard.down('Alt');
+		await game.page.keyboard.press('Digit4');
+		await game.page.keyboard.up('Alt');
+		await until(async () => !same(await screenshot(game.page), before), 3000, 'the dialog');
+		for (const text of ['30', '16', '99']) {
+			await game.page.keyboard.down('Control');
+			await game.page.keyboard.press('KeyA');
+			await game.page.keyboard.up('Control');
+			await game.page.keyboard.type(text);
+			await game.page.keyboard.press('Tab');
+		}
+		await game.page.keyboard.press('Enter');
+		await until(async () => cellLooksCovered(game, 29, 15), 3000, 'a 30 x 16 board');
+		return game;
+	}],
+	['a touch tap uncovers and a touch held 400 ms flags', async server => {
+		const game = await open(server);
+		game.cdp = await game.page.createCDPSession();
+		const steps = plan(8, 8, 10);
+		const first = steps[0];
+		const at = cellPoint(game, first.x, first.y);
+		await touch(game, 'touchStart', [{x: at.x, y: at.y, id: 1}]);
+		await touch(game, 'touchEnd', []);
+		await until(async () => !(await cellLooksCovered(game, first.x, first.y)), 2000,
+			'the tapped cell uncovered');
+		const flag = steps.find(step => step.kind === 'flag');
+		const held = cellPoint(game, flag.x, flag.y);
+		await touch(game, 'touchStart', [{x: held.x, y: held.y, id: 2}]);
+		await new Promise(resolve => setTimeout(resolve, 600));
+		const flagged = !(await cellLooksCovered(game, flag.x, flag.y));
+		await touch(game, 'touchEnd', []);
+		if (!flagged)
+			throw new Error('a touch held 600 ms left the cell covered');
+		// Two fingers at once, one leaving the board: no stray action, no error.
+		await touch(game, 'touchStart', [{x: at.x, y: at.y, id: 3}, {x: held.x, y: held.y, id: 4}]);
+		await touch(game, 'touchMove', [{x: 1, y: 1, id: 3}, {x: held.x, y: held.y, id: 4}]);
+		await touch(game, 'touchEnd', []);
+		return game;
+	}],
+	['Quit ends the game and the page starts it again', async server => {
+		const game = await open(server);
+		await game.page.keyboard.down('Alt');
+		await game.page.keyboard.press('KeyQ');
+		await game.page.keyboard.up('Alt');
+		await until(async () => !find(await screenshot(game.page), beginner), 5000, 'the quit');
+		await game.page.mouse.click(512, 384);
+		game.origin = await waitForBeginner(game.page, 1);
+		return game;
+	}],
+];
+
+const server = await serve(webDir);
+let failed = 0;
+for (const [name, run] of cases) {
+	let game;
+	try {
+		game = await run(server);
+		if (game.errors.length > 0)
+			throw new Error(`the page threw: ${game.errors.join('; ')}`);
+		console.log(`ok: ${name}`);
+	} catch (error) {
+		failed++;
+		console.log(`FAIL: ${name}: ${error.message}`);
+	} finally {
+		await game?.browser.close();
+	}
+}
+server.close();
+process.exit(failed > 0 ? 1 : 0);

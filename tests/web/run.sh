@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The browser e2e (e2e.mjs) from ctest: builds what it compares with, then runs it.
+# Usage: run.sh FW_WEB_REFERENCE BUILD_DIR
+# Outside CI a machine without Chromium, node's packages or the web build says SKIP and exits
+# 77; under CI=true each of those fails, once the project has a web build (`make web`).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+reference=$1
+out=$2/test-output/web
+web=${FW_WEB_BUILD:-$source_dir/build-web}
+
+missing=""
+[ -x "${FW_CHROMIUM:-/usr/bin/chromium}" ] || missing="$missing chromium"
+[ -d "$here/node_modules/puppeteer-core" ] || missing="$missing puppeteer-core (scripts/install-deps web-e2e)"
+command -v emcc >/dev/null || missing="$missing emcc"
+[ -f "$web/index.html" ] || missing="$missing the web build ($web: make web)"
+if [ -n "$missing" ]; then
+	if [ "${CI:-}" = true ] && grep -q '^web:' "$source_dir/Makefile"; then
+		echo "FAIL: the browser e2e needs:$missing" >&2
+		exit 1
+	fi
+	echo "SKIP: the browser e2e needs:$missing"
+	exit 77
+fi
+
+rm -rf "$out"
+mkdir -p "$out"
+"$reference" "$out/beginner.png" > "$out/beginner.txt"
+NODE_PATH=/usr/share/nodejs emcc -O1 "$source_dir/tests/e2e/game_plan.c" -o "$out/game_plan.js"
+cd "$here"
+node e2e.mjs "$web" "$out" "$out/game_plan.js"
