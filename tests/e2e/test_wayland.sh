@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The game on SDL's Wayland driver, with no X display, in weston nested in Xvfb: its first
 # frame is the X11 window's pixel for pixel, without waiting for a resize; it is decorated and
-# titled; clicks act as on X11 (the same cells, the same pixels); it offers no maximize, and
-# maximized by the compositor anyway it comes back to its own size and place and stays
-# playable; the close box and Ctrl+Q end it with status 0. A window larger than the output is
-# whole on it and scrolls. On an output of scale 2 the window is the 1x one enlarged, pixel for
-# pixel, unless FIELDWARDEN_SCALE says otherwise.
+# titled; clicks act as on X11 (the same cells, the same pixels); maximized it comes back to
+# its own size and place and stays playable; the close box and Ctrl+Q end it with status 0. A
+# window larger than the output is whole on it and scrolls. On an output of scale 2 the window
+# is the 1x one enlarged, pixel for pixel, under a whole title bar, unless FIELDWARDEN_SCALE
+# says otherwise.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 source "$(dirname "$0")/wayland.sh"
@@ -169,6 +169,18 @@ wait_at()
 	e2e_wait_until --every 0.1 5 shown_at "$@" || e2e_fail "$(basename "$1") stayed at ($AT_X, $AT_Y), not ($2, $3)"
 }
 
+# title_bar_whole X Y WIDTH: the title bar above the content at (X, Y), WIDTH pixels wide, is
+# dark at both ends, with the close box's cross at its right end (the screen in bar.png).
+title_bar_whole()
+{
+	local left right
+	import -window root -depth 8 "png:$E2E_OUT/bar.png"
+	left=$(e2e_pixel "$E2E_OUT/bar.png" $(($1 + 4)) $(($2 - 3)))
+	right=$(e2e_pixel "$E2E_OUT/bar.png" $(($1 + $3 - 4)) $(($2 - 3)))
+	[ "$left" = "$right" ] && [[ $left =~ ^#[0-5].[0-5].[0-5] ]] || return 1
+	[ "$(convert "$E2E_OUT/bar.png" -crop "40x40+$(($1 + $3 - 40))+$(($2 - 44))" +repage -format '%k' info:)" -gt 1 ]
+}
+
 # click SCALE BUTTON CELL_X CELL_Y: a click on a cell of the window found at (WIN_X, WIN_Y).
 click()
 {
@@ -211,42 +223,40 @@ wait_shown "$E2E_OUT/x11-clicked-board.png"
 [ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] || e2e_fail "the clicked board moved to ($AT_X, $AT_Y)"
 e2e_log "a held press looks as on X11 and uncovers at its release what it uncovers there"
 
-# Not zoomable. The decoration's maximize button is disabled: a click asks nothing of weston.
-# Maximized anyway by weston's own Super+Shift+M, a window answers with the size weston gives
-# (else weston cuts it off), asks to be restored once it has shown it, and is back at its own
-# size and place, played there as before; a dialog too.
-xdotool mousemove $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) click 1
-park_pointer
-sleep 0.5
-! grep -q -- '-> xdg_toplevel@[0-9]*\.set_maximized()' "$E2E_OUT/wl-1.err" ||
-	e2e_fail "the maximize button of a window that does not zoom asked to maximize it"
-wait_shown "$E2E_OUT/x11-clicked-board.png"
-[ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] ||
-	e2e_fail "the maximize button moved the board to ($AT_X, $AT_Y)"
+# Not zoomable. Maximized by the decoration's maximize button or by weston's own Super+Shift+M,
+# a window answers with the size weston gives (else weston cuts it off), asks to be restored
+# once it has shown it, and is back at its own size and place, played there as before; a
+# dialog too.
 # restored N: the game has asked N times to be restored.
 restored()
 {
 	[ "$(grep -c -- '-> xdg_toplevel@[0-9]*\.unset_maximized()' "$E2E_OUT/wl-1.err")" -ge "$1" ]
 }
-xdotool key super+shift+m
-e2e_wait_until --every 0.1 10 restored 1 || e2e_fail "maximized by weston, the window never asked to be restored"
+# back_at N X Y NEEDLE WHAT: once the game has asked N times to be restored, NEEDLE is at (X, Y).
+back_at()
+{
+	e2e_wait_until --every 0.1 10 restored "$1" || e2e_fail "maximized by $5, the window never asked to be restored"
+	e2e_wait_until --every 0.1 5 shown_at "$4" "$2" "$3" ||
+		e2e_fail "after $5 the window's content is at ($AT_X, $AT_Y), not back at ($2, $3)"
+}
+xdotool mousemove $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) click 1
+park_pointer
+back_at 1 "$WIN_X" $((WIN_Y + BOARD_TOP)) "$E2E_OUT/x11-clicked-board.png" "the maximize button"
 grep -q "xdg_toplevel@[0-9]*\.configure($WL_W, $((WL_H - 32))" "$E2E_OUT/wl-1.err" ||
 	e2e_fail "weston never maximized the window"
-e2e_wait_until --every 0.1 5 shown_at "$E2E_OUT/x11-clicked-board.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) ||
-	e2e_fail "after weston's maximize the board is at ($AT_X, $AT_Y), not back at ($WIN_X, $((WIN_Y + BOARD_TOP)))"
+xdotool key super+shift+m
+back_at 2 "$WIN_X" $((WIN_Y + BOARD_TOP)) "$E2E_OUT/x11-clicked-board.png" "weston's Super+Shift+M"
 click 1 3 0 0
 wait_shown "$E2E_OUT/x11-flagged-board.png"
 [ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] || e2e_fail "the flagged board is at ($AT_X, $AT_Y)"
-e2e_log "maximized by weston: restored to its own size and place, a flag set as on X11"
+e2e_log "maximized by its button and by weston: restored to its own size and place, a flag set as on X11"
 
 xdotool key ctrl+4
 wait_shown "$E2E_OUT/x11-dialog-okay.png"
 DIALOG_X=$AT_X
 DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
 xdotool key super+shift+m
-e2e_wait_until --every 0.1 10 restored 2 || e2e_fail "maximized by weston, the dialog never asked to be restored"
-e2e_wait_until --every 0.1 5 shown_at "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) ||
-	e2e_fail "after weston's maximize the dialog's button is at ($AT_X, $AT_Y), not back at ($DIALOG_X, $((DIALOG_Y + DIALOG_H - 40)))"
+back_at 3 "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) "$E2E_OUT/x11-dialog-okay.png" "weston's Super+Shift+M"
 xdotool mousemove $((DIALOG_X + 145)) $((DIALOG_Y + 117)) click 1
 park_pointer
 e2e_wait_until --every 0.1 5 e2e_not shown "$E2E_OUT/x11-dialog-okay.png" ||
@@ -291,16 +301,22 @@ wayland_game wl-2
 wait_shown "$E2E_OUT/x2-start.png"
 WIN_X=$((AT_X - 1))
 WIN_Y=$((AT_Y - 1))
+# libdecor draws its title bar again at the output's scale once it has entered the output:
+# that drawing is whole, close box and all, without the pointer going near it.
+e2e_wait_until --every 0.2 3 title_bar_whole "$WIN_X" "$WIN_Y" $((2 * GAME_W)) ||
+	e2e_fail "at scale 2 the title bar does not cover the window's width with its close box (bar.png)"
 click 2 1 3 4
 wait_shown "$E2E_OUT/x2-clicked-board.png"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game at scale 2" 10
-e2e_log "scale 2: the window is the 1x one enlarged, a click acts on the cell under it, Ctrl+Q ends it"
+e2e_log "scale 2: the window is the 1x one enlarged under a whole title bar, a click acts on the cell under it, Ctrl+Q ends it"
 
 # FIELDWARDEN_SCALE comes before the desktop's scale.
 convert "$E2E_OUT/x11-start.png" -shave 1x1 "$E2E_OUT/x1-start.png"
 wayland_game wl-2-at-1 FIELDWARDEN_SCALE=1
 wait_shown "$E2E_OUT/x1-start.png"
+e2e_wait_until --every 0.2 3 title_bar_whole $((AT_X - 1)) $((AT_Y - 1)) "$GAME_W" ||
+	e2e_fail "FIELDWARDEN_SCALE=1 on scale 2: the title bar does not cover the window's width with its close box (bar.png)"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "FIELDWARDEN_SCALE=1 on scale 2: Ctrl+Q ended the game" 10
 wayland_stop

@@ -5,6 +5,8 @@
 #include "../SdlSurfaces.h"
 #include "../SdlWindow.h"
 
+#include <string>
+
 namespace platform::sdl {
 
 namespace {
@@ -32,33 +34,70 @@ output_scale()
 }
 
 // A window of a fixed size is marked under this key: kFixed; once the compositor maximized
-// it, kZoomed; once it has asked to be restored, kRestoring.
+// it, kZoomed; once it has asked to be restored, kRestoring. SDL holds it resizable.
 constexpr const char* kFixedKey = "fieldwarden.fixed";
 char kFixed;
 char kZoomed;
 char kRestoring;
 
-// Called by SDL on the thread that sends the event, before it is queued: for a window event,
-// the main thread, within the compositor's configure and before SDL answers it. A window of a
-// fixed size is made without SDL_WINDOW_RESIZABLE, so that libdecor shows its maximize button
-// disabled and ignores it, and kwin and mutter offer none (its minimum and maximum sizes are
-// equal). A compositor may maximize it anyway (weston's Super+Shift+M does), and then refuses
-// any answer but the size it gave: a window that keeps its own size is cut off from the
-// compositor ("xdg_surface geometry does not match the configured maximized state"). So SDL
-// is let to take that size, and the window asks to be restored once it has shown it
-// (restore_wayland_window). It stays resizable, held by equal minimum and maximum sizes:
-// libdecor 0.1.1 crashed in libdecor_frame_commit at the next change of size of a window made
-// resizable and then fixed again.
-int
-watch_maximize(void* /*data*/, SDL_Event* event)
+// The watch below is called by SDL on the thread that sends an event, before it is queued:
+// for a window event, the main thread, from within the compositor's configure or libdecor.
+//
+// Before SDL answers a configure that maximizes a window. The kits' windows have a fixed
+// size, held by equal minimum and maximum sizes, so that kwin and mutter offer no maximize.
+// They are resizable for SDL all the same: libdecor 0.1.1 crashes in libdecor_frame_commit
+// at the first activation of a window made without SDL_WINDOW_RESIZABLE where it is narrow
+// (76 units: a 152-pixel window drawn at scale 1 on an output of scale 2), and it offers the
+// maximize button of a resizable one. A compositor may maximize a window anyway (libdecor's
+// button, weston's Super+Shift+M), and then refuses any answer but the size it gave (a window
+// that keeps its own size is cut off: "xdg_surface geometry does not match the configured
+// maximized state"). So SDL takes that size, and the window asks to be restored once it has
+// shown it (restore_wayland_window): it comes back at its own size and place.
+void
+maximized(SDL_Window* window)
 {
-	if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_MAXIMIZED)
+	if (SDL_GetWindowData(window, kFixedKey) == nullptr)
+		return;
+	SDL_SetWindowData(window, kFixedKey, &kZoomed);
+}
+
+// libdecor 0.1.1 commits each surface of its decoration before it damages it, so that a
+// commit carries the damage of the drawing before. Drawn anew at the scale of the output it
+// has entered (at scale 2 a buffer twice as large, of the same size on the output), the title
+// bar is repainted by weston only where the drawing at scale 1 covered its buffer: the left
+// half, without the close box, until libdecor draws it again (the pointer entering it). So
+// each drawing that libdecor tells (SDL: SDL_WINDOWEVENT_EXPOSED, sent from within it) is
+// followed at once by one more at the same size, brought by a change of the title and back,
+// whose commit carries the whole damage; the main surface's next frame shows them.
+bool gRedrawing = false;
+
+void
+decoration_drawn(SDL_Window* window)
+{
+	int w = 0, h = 0, pw = 0, ph = 0;
+	SDL_GetWindowSize(window, &w, &h);
+	SDL_GetWindowSizeInPixels(window, &pw, &ph);
+	if (gRedrawing || pw <= w)
+		return;
+	gRedrawing = true;
+	std::string title = SDL_GetWindowTitle(window);
+	SDL_SetWindowTitle(window, (title + " ").c_str());
+	SDL_SetWindowTitle(window, title.c_str());
+	gRedrawing = false;
+}
+
+int
+watch(void* /*data*/, SDL_Event* event)
+{
+	if (event->type != SDL_WINDOWEVENT)
 		return 0;
 	SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
-	if (window == nullptr || SDL_GetWindowData(window, kFixedKey) == nullptr)
+	if (window == nullptr)
 		return 0;
-	SDL_SetWindowData(window, kFixedKey, &kZoomed);
-	SDL_SetWindowResizable(window, SDL_TRUE);
+	if (event->window.event == SDL_WINDOWEVENT_MAXIMIZED)
+		maximized(window);
+	else if (event->window.event == SDL_WINDOWEVENT_EXPOSED)
+		decoration_drawn(window);
 	return 0;
 }
 
@@ -66,10 +105,12 @@ std::unique_ptr<Canvas>
 make_canvas(SdlWindow& window, int scale)
 {
 	// SDL forgets its watches when it quits: one watch for each start of it.
-	SDL_DelEventWatch(watch_maximize, nullptr);
-	SDL_AddEventWatch(watch_maximize, nullptr);
-	if ((SDL_GetWindowFlags(window.window) & SDL_WINDOW_RESIZABLE) == 0)
+	SDL_DelEventWatch(watch, nullptr);
+	SDL_AddEventWatch(watch, nullptr);
+	if ((SDL_GetWindowFlags(window.window) & SDL_WINDOW_RESIZABLE) == 0) {
 		SDL_SetWindowData(window.window, kFixedKey, &kFixed);
+		SDL_SetWindowResizable(window.window, SDL_TRUE);
+	}
 	// libdecor draws the title with fontconfig on this thread once the window is shown.
 	text::finish_lookup();
 	fit_wayland_window(window, scale);
