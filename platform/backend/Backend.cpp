@@ -1,4 +1,4 @@
-// Chooses the display backend once: SDL by default, headless where asked for.
+// Chooses the display backend once: SDL by default, headless or desktop where asked for.
 #include "Backend.h"
 
 #include "../support/Misuse.h"
@@ -64,7 +64,9 @@ backend()
 			const char* env = getenv("FIELDWARDEN_BACKEND");
 			name = env != nullptr ? env : "sdl";
 		}
-		gBackend = name == "headless" ? make_headless_backend() : make_sdl_backend();
+		gBackend = name == "headless"  ? make_headless_backend()
+				   : name == "desktop" ? make_desktop_backend()
+									   : make_sdl_backend();
 		if (gBackend == nullptr)
 			gBackend = make_headless_backend();
 		if (gWrap != nullptr)

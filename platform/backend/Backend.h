@@ -172,7 +172,8 @@ public:
 	virtual void vibrate(int milliseconds) { (void)milliseconds; }
 };
 
-// The backend chosen at start: SDL unless FIELDWARDEN_BACKEND=headless (or tests).
+// The backend chosen at start: SDL unless FIELDWARDEN_BACKEND names another ("headless",
+// "desktop") or a test or the page selects one.
 Backend& backend();
 // Tests select the headless backend before creating the application.
 void select_backend(const char* name);
@@ -183,5 +184,8 @@ void set_backend_wrapper(Backend* (*wrap)(Backend* chosen));
 
 Backend* make_sdl_backend();
 Backend* make_headless_backend();
+// Every window composited on one desktop, shown on the screen that desktop::attach() gave
+// (backend/desktop/Screen.h).
+Backend* make_desktop_backend();
 
 } // namespace platform

@@ -34,8 +34,9 @@ Backend*
 watch(Backend* chosen)
 {
 	auto* watched = new WatchedBackend(chosen);
-	TestDriver* driver =
-		strcmp(chosen->name(), "sdl") == 0 ? make_sdl_driver(*chosen) : make_headless_driver();
+	TestDriver* driver = strcmp(chosen->name(), "sdl") == 0       ? make_sdl_driver(*chosen)
+						 : strcmp(chosen->name(), "desktop") == 0 ? make_desktop_driver(*chosen)
+																  : make_headless_driver();
 	gDriver = driver;
 	gWatched = watched;
 	return watched;
@@ -53,9 +54,9 @@ const std::vector<ContractBackend>&
 contract_backends()
 {
 	static const std::vector<ContractBackend> list = {
-		{"Headless", "headless", nullptr, 1, true},
-		{"Sdl", "sdl", "offscreen", 1, true},
-		{"SdlScale2", "sdl", "offscreen", 2, true},
+		{"Headless", "headless", nullptr, 1, true},      {"Sdl", "sdl", "offscreen", 1, true},
+		{"SdlScale2", "sdl", "offscreen", 2, true},      {"Desktop", "desktop", nullptr, 1, false},
+		{"DesktopScale2", "desktop", nullptr, 2, false},
 	};
 	return list;
 }
@@ -69,6 +70,8 @@ start_on(const ContractBackend& backend)
 		setenv("SDL_VIDEODRIVER", backend.videoDriver, 1);
 	std::string scale = std::to_string(backend.scale);
 	setenv("FIELDWARDEN_SCALE", scale.c_str(), 1);
+	if (strcmp(backend.backend, "desktop") == 0)
+		attach_desktop_screen(backend.scale);
 	select_backend(backend.backend);
 	return true;
 }

@@ -76,5 +76,9 @@ bool window_to_surface(const WindowImpl* window, int x, int y, int* sx, int* sy)
 
 TestDriver* make_headless_driver();
 TestDriver* make_sdl_driver(Backend& sdl);
+// Before the desktop backend starts: it will present on the driver's in-memory screen, a
+// desktop whose usable area is 1920 x 1080 window pixels at `scale` (DesktopDriver.cpp).
+void attach_desktop_screen(int scale);
+TestDriver* make_desktop_driver(Backend& desktop);
 
 } // namespace platform::test
