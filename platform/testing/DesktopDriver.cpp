@@ -32,6 +32,9 @@ public:
 	}
 	void present(const uint8_t* rgba, int stride, int x, int y, int width, int height) override
 	{
+		// The whole desktop comes after a resize, whoever pushed it.
+		if (x == 0 && y == 0 && width == stride / 4 && (width != fWidth || height != fHeight))
+			resize(width, height);
 		for (int row = std::max(0, y); row < std::min(fHeight, y + height); row++) {
 			for (int col = std::max(0, x); col < std::min(fWidth, x + width); col++) {
 				const uint8_t* p = rgba + size_t(row) * size_t(stride) + size_t(col) * 4;
@@ -201,6 +204,11 @@ public:
 		settle();
 		return shown(window, x, y);
 	}
+	rgb_color screen_pixel(int x, int y) override
+	{
+		settle();
+		return block(x * fDesk.test_scale(), y * fDesk.test_scale());
+	}
 	int surface_width(BWindow* window) override
 	{
 		settle();
@@ -275,7 +283,12 @@ private:
 		if (!placed(window, &frame) || sx < 0 || sy < 0 || sx >= frame.width || sy >= frame.height)
 			return make_color(0, 0, 0, 0);
 		int scale = fDesk.test_scale();
-		int px = (frame.x + sx) * scale, py = (frame.y + sy) * scale;
+		return block((frame.x + sx) * scale, (frame.y + sy) * scale);
+	}
+	// The window pixel whose block of device pixels starts at (px, py).
+	rgb_color block(int px, int py)
+	{
+		int scale = fDesk.test_scale();
 		uint32_t first = 0;
 		if (!memory_screen().at(px, py, &first))
 			return make_color(0, 0, 0, 0);

@@ -349,6 +349,12 @@ vibrations()
 	return w != nullptr ? w->vibrations() : std::vector<int>();
 }
 
+rgb_color
+screen_pixel(int x, int y)
+{
+	return driver().screen_pixel(x, y);
+}
+
 std::vector<std::string>
 notices()
 {

@@ -108,6 +108,9 @@ rgb_color pixel(BWindow* window, int x, int y);
 rgb_color surface_pixel(BWindow* window, int x, int y);
 // The vibrations asked for, in milliseconds, in order.
 std::vector<int> vibrations();
+// What the screen shows at (x, y) of the desktop, in window pixels, where the backend composes
+// one desktop for every window (the desktop backend); transparent elsewhere.
+rgb_color screen_pixel(int x, int y);
 // What the player was told in the window system's message boxes, in order.
 std::vector<std::string> notices();
 // The window point that the surface's pixel (x, y) shows: where a backend delivers a press

@@ -51,6 +51,7 @@ public:
 	virtual rgb_color pixel(BWindow* window, int x, int y) = 0;
 	// In the window's surface coordinates, popups left out.
 	virtual rgb_color surface_pixel(BWindow* window, int x, int y) = 0;
+	virtual rgb_color screen_pixel(int, int) { return make_color(0, 0, 0, 0); }
 	virtual int surface_width(BWindow* window) = 0;
 	virtual int surface_height(BWindow* window) = 0;
 	virtual std::string clipboard() = 0;

@@ -194,7 +194,7 @@ DesktopBackend::test_drain()
 	did = handle_inputs() || did;
 	did = apply_requests() || did;
 	take_window_damage();
-	if (!fDamage.empty()) {
+	if (fVisible && !fDamage.empty()) {
 		present();
 		did = true;
 	}
