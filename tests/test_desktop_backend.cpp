@@ -160,6 +160,29 @@ constexpr rgb_color kRed = {220, 40, 40, 255};
 constexpr rgb_color kGreen = {40, 180, 40, 255};
 constexpr rgb_color kBlue = {40, 40, 220, 255};
 
+// A window shown on a desktop already presented comes with its whole frame: the border on
+// each side, the title bar and the close box.
+TEST_P(DesktopBackend, AWindowIsShownWithItsWholeFrame)
+{
+	Recorder* view;
+	Open(BRect(10, 30, 49, 59), kRed, &view);
+	rgb_color desktop = test::screen_pixel(300, 300);
+	BWindow* window = Open(BRect(200, 200, 299, 259), kBlue, &view);
+	rgb_color border = test::screen_pixel(199, 230);
+	EXPECT_FALSE(same(border, desktop));
+	const struct {
+		const char* what;
+		int x, y;
+	} edges[] = {{"top", 250, 200 - kTitle}, {"right", 300, 230}, {"bottom", 250, 260}};
+	for (const auto& e : edges)
+		EXPECT_TRUE(same(test::screen_pixel(e.x, e.y), border)) << e.what;
+	BPoint bar = Title(window, 50), box = CloseBox(window);
+	rgb_color title = test::screen_pixel(int(bar.x), int(bar.y));
+	EXPECT_FALSE(same(title, desktop));
+	EXPECT_FALSE(same(title, border));
+	EXPECT_FALSE(same(test::screen_pixel(int(box.x), int(box.y)), title));
+}
+
 // A drag by the title moves the window with the pointer, never its content's view, and never
 // farther than keeps the whole window on the desktop (1920 x 1080 usable).
 TEST_P(DesktopBackend, ADragByTheTitleMovesTheWindowAndKeepsItOnTheDesktop)

@@ -182,10 +182,9 @@ DesktopBackend::window_destroyed(WindowPeer* peer)
 	poke();
 }
 
-// The main thread's turn: what other threads asked, what the page sent, then what changed is
-// presented. True when anything was waiting.
+// What other threads asked, what the page sent, then what changed is presented.
 bool
-DesktopBackend::test_drain()
+DesktopBackend::turn()
 {
 	if (!fRunning)
 		return false;
@@ -206,7 +205,7 @@ DesktopBackend::pump(int64_t timeoutUs)
 {
 	if (!fRunning)
 		return;
-	if (test_drain())
+	if (turn())
 		return;
 	// Beyond a day counts as forever, so the deadline's arithmetic cannot overflow.
 	constexpr int64_t kDayUs = 86400LL * 1000000;
@@ -217,7 +216,7 @@ DesktopBackend::pump(int64_t timeoutUs)
 		std::function<bool()> ready = [this] { return fPending.load(); };
 		sched::wait(lock, ready, deadline, false);
 	}
-	test_drain();
+	turn();
 }
 
 std::string
@@ -237,8 +236,8 @@ DesktopBackend::set_clipboard_text(const std::string& text)
 void
 DesktopBackend::show_notice(const std::string& text)
 {
-	// The page has no message box of its own that waits: its console has it.
 	fprintf(stderr, "fieldwarden: %s\n", text.c_str());
+	fScreen->notice(text.c_str());
 }
 
 bool

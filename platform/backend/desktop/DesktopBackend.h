@@ -64,9 +64,8 @@ public:
 	void set_icon(const uint32_t*, int, int) override {}
 	void show_notice(const std::string& text) override;
 
-	// For the test controls, on the main thread: carries out what is asked and queued and
-	// presents at once; true when it did anything.
-	bool test_drain();
+	// For the test controls, on the main thread: one turn of pump() that never waits.
+	bool test_drain() { return turn(); }
 	// Any thread: something waits for the main thread.
 	void poke();
 	// Where the peer's content lies on the desktop (window pixels) and its size; false while
@@ -84,6 +83,10 @@ public:
 
 private:
 	class PeerUse;
+
+	// Carries out what is asked and queued and presents what changed; true when anything was
+	// waiting.
+	bool turn();
 
 	// DesktopWindows.cpp: what other threads asked, carried out.
 	template <typename Mark> void notify(WindowPeer* peer, bool create, Mark mark);

@@ -113,6 +113,7 @@ DesktopBackend::show(Placed& w)
 	w.y = w.top;
 	keep_on_desktop(w);
 	tell_moved(w);
+	damage_window(w);
 	raise(w);
 	activate(&w);
 }

@@ -19,6 +19,10 @@ public:
 	virtual void present(const uint8_t* rgba, int stride, int x, int y, int width, int height) = 0;
 	// A short vibration, where the device has one; by default none.
 	virtual void vibrate(int milliseconds) { (void)milliseconds; }
+	// On the main thread: a problem the program's own windows cannot show (no face to draw
+	// text with), for the page to tell the player, returning once told; standard error has it
+	// too. By default nothing more.
+	virtual void notice(const char* text) { (void)text; }
 };
 
 struct Input {
