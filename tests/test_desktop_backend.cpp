@@ -9,6 +9,7 @@
 #include <Application.h>
 #include <Headless.h>
 #include <InputCodes.h>
+#include <Message.h>
 #include <View.h>
 #include <Window.h>
 
@@ -36,7 +37,14 @@ public:
 	{
 		SetViewColor(color);
 	}
-	void MouseDown(BPoint) override { fPresses++; }
+	void MouseDown(BPoint) override
+	{
+		fPresses++;
+		bool touch = false;
+		if (BMessage* message = Window()->CurrentMessage())
+			message->FindBool("be:touch", &touch);
+		fTouches += touch ? 1 : 0;
+	}
 	void KeyDown(const char* bytes, int32) override
 	{
 		std::lock_guard<std::mutex> lock(fMutex);
@@ -48,6 +56,7 @@ public:
 		return fKeys;
 	}
 	std::atomic<int> fPresses{0};
+	std::atomic<int> fTouches{0}; // presses marked as a finger's
 
 private:
 	std::mutex fMutex;
@@ -345,8 +354,9 @@ TEST_P(DesktopBackend, AHiddenPagePresentsNothingUntilItIsShown)
 	EXPECT_TRUE(same(test::pixel(window, 5, 5), kBlue));
 }
 
-// One finger acts as the left button; another finger meanwhile is passed by, and a touch the
-// browser takes back ends its press where it does nothing.
+// One finger acts as the left button, its presses marked as a finger's; another finger
+// meanwhile is passed by, and a touch the browser takes back ends its press where it does
+// nothing.
 TEST_P(DesktopBackend, OneTouchActsAsTheLeftButton)
 {
 	Recorder* view;
@@ -371,6 +381,9 @@ TEST_P(DesktopBackend, OneTouchActsAsTheLeftButton)
 	touch(Input::TouchStart, 10, 150, 150);
 	touch(Input::TouchEnd, 10, 150, 150);
 	EXPECT_EQ(view->fPresses.load(), 3) << "a cancelled touch leaves no button held";
+	EXPECT_EQ(view->fTouches.load(), 3) << "each press is marked as a finger's";
+	Click(150, 150);
+	EXPECT_EQ(view->fTouches.load(), 3) << "a click is not";
 }
 
 std::vector<test::ContractBackend>

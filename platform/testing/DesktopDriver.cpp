@@ -105,6 +105,19 @@ public:
 		fHeld = input.buttons;
 		desktop::push(input);
 	}
+	// One finger, always the same, as the page reports it.
+	bool touch(BWindow* window, Pointer what, BPoint where) override
+	{
+		settle();
+		Input input;
+		input.kind = what == Pointer::Move   ? Input::TouchMove
+					 : what == Pointer::Down ? Input::TouchStart
+											 : Input::TouchEnd;
+		input.touch = 1;
+		device_point(window, where, &input.x, &input.y);
+		desktop::push(input);
+		return true;
+	}
 	void key(BWindow* window, const char* bytes, uint32 modifiers, int32 rawKey) override
 	{
 		Input input;

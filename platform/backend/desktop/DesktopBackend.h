@@ -63,6 +63,7 @@ public:
 	void set_clipboard_text(const std::string& text) override;
 	void set_icon(const uint32_t*, int, int) override {}
 	void show_notice(const std::string& text) override;
+	void vibrate(int milliseconds) override { fScreen->vibrate(milliseconds); }
 
 	// For the test controls, on the main thread: one turn of pump() that never waits.
 	bool test_drain() { return turn(); }
@@ -120,8 +121,9 @@ private:
 	// DesktopInput.cpp: the page's input to the windows.
 	bool handle_inputs();
 	void handle(const Input& input);
-	void pointer(const Input& input);
-	void pointer_to(Placed& window, const Input& input, int x, int y);
+	// `touch`: made by the finger that acts as the left button.
+	void pointer(const Input& input, bool touch = false);
+	void pointer_to(Placed& window, const Input& input, int x, int y, bool touch);
 	void title_press(Placed& window, int x, int y);
 	void wheel(const Input& input);
 	void key(const Input& input);
@@ -167,7 +169,8 @@ private:
 	bool fOnClose = false;        // the press began on fPressed's close box
 	int fGrabX = 0;               // where in the window's content the title was taken
 	int fGrabY = 0;
-	int fTouch = -1; // the one touch point that acts as the left button
+	int fTouch = -1;          // the one touch point that acts as the left button
+	bool fTouchPress = false; // the press in progress is that finger's
 };
 
 } // namespace platform::desktop

@@ -89,12 +89,13 @@ DesktopBackend::window_at(int x, int y)
 // From a press to its last release every pointer event belongs to the window that got the
 // press, as a display server grabs the pointer for it.
 void
-DesktopBackend::pointer(const Input& input)
+DesktopBackend::pointer(const Input& input, bool touch)
 {
 	int x = unscale(input.x, fScale.load()), y = unscale(input.y, fScale.load());
 	bool pressing = fButtons != 0;
 	fButtons = input.buttons;
 	if (input.kind == Input::PointerDown && !pressing) {
+		fTouchPress = touch;
 		fPressed = window_at(x, y);
 		fDragging = fOnClose = false;
 		if (fPressed == nullptr)
@@ -132,7 +133,7 @@ DesktopBackend::pointer(const Input& input)
 				peer->deliver_close_request();
 		}
 	} else {
-		pointer_to(*target, input, x, y);
+		pointer_to(*target, input, x, y, target == fPressed ? fTouchPress : touch);
 	}
 	if (input.buttons == 0)
 		fPressed = nullptr;
@@ -149,7 +150,7 @@ DesktopBackend::title_press(Placed& w, int x, int y)
 
 // The event at desktop point (x, y), in the window's own coordinates.
 void
-DesktopBackend::pointer_to(Placed& w, const Input& input, int x, int y)
+DesktopBackend::pointer_to(Placed& w, const Input& input, int x, int y, bool touch)
 {
 	PeerUse peer(*this, w.record);
 	if (!peer)
@@ -159,7 +160,9 @@ DesktopBackend::pointer_to(Placed& w, const Input& input, int x, int y)
 	PointerEvent::Kind kind = input.kind == Input::PointerDown ? PointerEvent::Down
 							  : input.kind == Input::PointerUp ? PointerEvent::Up
 															   : PointerEvent::Moved;
-	peer->deliver_pointer({kind, wx, wy, fButtons, input.modifiers, input.clicks});
+	PointerEvent event{kind, wx, wy, fButtons, input.modifiers, input.clicks};
+	event.touch = touch;
+	peer->deliver_pointer(event);
 }
 
 // A press that will never see its release (the page hidden, a touch taken back by the
@@ -169,15 +172,19 @@ DesktopBackend::cancel_press()
 {
 	Placed* pressed = fPressed;
 	bool inContent = !fDragging && !fOnClose;
+	bool touch = fTouchPress;
 	fButtons = 0;
 	fPressed = nullptr;
 	fDragging = fOnClose = false;
 	fTouch = -1;
+	fTouchPress = false;
 	if (pressed == nullptr || !inContent)
 		return;
 	PeerUse peer(*this, pressed->record);
+	PointerEvent event{PointerEvent::Up, -1, -1, 0, 0, 0};
+	event.touch = touch;
 	if (peer)
-		peer->deliver_pointer({PointerEvent::Up, -1, -1, 0, 0, 0});
+		peer->deliver_pointer(event);
 }
 
 void

@@ -1,5 +1,6 @@
-// The desktop backend's touches: one finger at a time acts as the left button; the others, and
-// a touch while a mouse button is held, are passed by.
+// The desktop backend's touches: one finger at a time acts as the left button, its press marked
+// as a finger's (the view reads a tap and a held press its own way); the other fingers, and a
+// touch while a mouse button is held, are passed by.
 #include "DesktopBackend.h"
 
 #include <InputCodes.h>
@@ -26,7 +27,7 @@ DesktopBackend::touch(const Input& input)
 	as.clicks = 1;
 	if (input.kind == Input::TouchEnd)
 		fTouch = -1;
-	pointer(as);
+	pointer(as, true);
 }
 
 } // namespace platform::desktop
