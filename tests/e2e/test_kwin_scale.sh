@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A fractional desktop scale on Wayland: the game on KDE's compositor (kwin_wayland nested in
-# the test's Xvfb) at 125 %, 150 % and 175 %. The Beginner window is the scale times its size,
+# Desktop scales on Wayland: the game on KDE's compositor (kwin_wayland nested in the test's
+# Xvfb) at every scale from 100 % to 300 % in steps of 25 % (KDE offers 125 %, 150 % and 175 %
+# on laptops, and more for large screens). The Beginner window is the scale times its size,
 # the board fills it to its right and bottom edges (drawn at the next whole scale and shown
 # scaled down, never at 1x in a corner of a larger window), and a right click flags the cell
 # under the pointer and no other.
@@ -11,8 +12,8 @@ source "$(dirname "$0")/kwin.sh"
 
 e2e_require_tools
 e2e_require kwin_wayland dbus-run-session
-# An 800 x 600 output at 1.75 is a 1400 x 1050 X window.
-e2e_start_xvfb 1500x1100
+# An 800 x 600 output at 3 is a 2400 x 1800 X window.
+e2e_start_xvfb 2500x1900
 
 # kwin_scale_start SCALE: kwin with one 800 x 600 output at SCALE, drawn at the Xvfb's top-left on
 # its black root; sets KWIN_PID.
@@ -48,8 +49,8 @@ board_part()
 
 # Beginner's board view is 152 x 195 pixels at 1x, its cells from (12, 55) in it, and it ends
 # at the window's bottom edge.
-for case in "1.25 190" "1.5 228" "1.75 266"; do
-	read -r SCALE WIDTH <<<"$case"
+for SCALE in 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3; do
+	WIDTH=$(awk -v s="$SCALE" 'BEGIN { printf "%d", 152 * s }')
 	kwin_scale_start "$SCALE"
 	GAME_NAME=game-$SCALE
 	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$GAME_NAME" env -u DISPLAY \
