@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-run deps-test configure build run test test-unit test-e2e test-asan test-tsan bench format install clean
+.PHONY: all deps deps-run deps-test configure build run test test-unit test-e2e test-asan test-tsan bench format install clean web web-run
 
 all: build
 
@@ -75,6 +75,21 @@ bench: build
 format:
 	find app game view scores platform tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# The browser build in build-web/ (cmake/Web.cmake): Debian's Emscripten, with the text
+# libraries that scripts/build-web-deps builds once into ~/.cache/fieldwarden/web-deps/.
+# `make web-run` serves it on 127.0.0.1 with the headers that let the page use threads.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+web:
+	@./scripts/install-deps web
+	@if [ -n "$(CMAKE_FLAGS)" ] || ! [ -f $(WEB_BUILD)/CMakeCache.txt ]; then \
+		NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} emcmake cmake -S . -B $(WEB_BUILD) \
+		-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); fi
+	NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-run: web
+	python3 web/serve.py $(WEB_BUILD)/page $(WEB_PORT)
+
 # Installing and packaging need what running needs, in whichever configuration the folder has.
 install: deps-run
 	@$(CONFIGURE_GAME)
@@ -83,7 +98,7 @@ install: deps-run
 
 # The tree as a clone leaves it (.deps/: where SDL used to be built in the source tree).
 clean:
-	rm -rf $(BUILD) build-asan build-tsan .deps
+	rm -rf $(BUILD) build-asan build-tsan $(WEB_BUILD) .deps
 
 # A Debian package in the build folder, fieldwarden_VERSION_ARCH.deb (CPack, dpkg-shlibdeps).
 .PHONY: package

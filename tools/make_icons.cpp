@@ -4,7 +4,9 @@
 
 #include <GraphicsDefs.h>
 
+#if FW_ICON_PNG
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -90,9 +92,15 @@ scaled(const Image& source, int size)
 	return image;
 }
 
+// The browser build's copy of this tool has no libpng and makes no PNGs (the page needs none).
 bool
 write_png(const Image& image, const std::filesystem::path& path)
 {
+#if !FW_ICON_PNG
+	(void)image;
+	fprintf(stderr, "make_icons: built without libpng, so %s is not written\n", path.c_str());
+	return false;
+#else
 	png_image png;
 	memset(&png, 0, sizeof(png));
 	png.version = PNG_IMAGE_VERSION;
@@ -105,6 +113,7 @@ write_png(const Image& image, const std::filesystem::path& path)
 		return false;
 	}
 	return true;
+#endif
 }
 
 std::string
@@ -218,9 +227,9 @@ parse_size(const char* text, int* size)
 int
 main(int argc, char** argv)
 {
-	if (argc < 5) {
+	if (argc < 4) {
 		fprintf(stderr,
-				"usage: make_icons ICON_DIR SOURCE_DIR WINDOW_ICON_SIZE SIZE...\n"
+				"usage: make_icons ICON_DIR SOURCE_DIR WINDOW_ICON_SIZE [SIZE...]\n"
 				"  writes ICON_DIR/NxN/apps/fieldwarden.png for each SIZE,\n"
 				"  ICON_DIR/scalable/apps/fieldwarden.svg and SOURCE_DIR/AppIcon.{h,cpp}\n");
 		return 2;

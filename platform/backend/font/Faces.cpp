@@ -3,7 +3,9 @@
 #include "Faces.h"
 
 #include <SDL_ttf.h>
+#if FW_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <unistd.h>
 
@@ -33,6 +35,7 @@ has_latin_letters(const std::string& file)
 	return all;
 }
 
+#if FW_HAVE_FONTCONFIG
 // The file fontconfig gives for `family` at `weight`; empty unless its family is `family`
 // (fontconfig always answers with some font). With a null family, any sans-serif for
 // English.
@@ -94,6 +97,14 @@ faces_from_fontconfig()
 		faces.bold.clear();
 	return faces;
 }
+#else
+// The browser's file system holds the faces at their packaged path and nothing else.
+Faces
+faces_from_fontconfig()
+{
+	return {};
+}
+#endif
 
 } // namespace
 

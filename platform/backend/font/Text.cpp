@@ -3,7 +3,9 @@
 #include "Text.h"
 
 #include <SDL_ttf.h>
+#if FW_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <clocale>
@@ -237,7 +239,9 @@ finish_lookup()
 	// titles) starts it on a thread of its own while this thread goes on to use it, ordered
 	// only by glib's own locks, which ThreadSanitizer does not see. Started here, it is
 	// loaded once before either; pango would load it before the first title anyway.
+#if FW_HAVE_FONTCONFIG
 	FcInit();
+#endif
 }
 
 std::mutex&
