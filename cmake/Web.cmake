@@ -65,6 +65,12 @@ add_custom_target(fw_web_fonts DEPENDS ${fw_web_font_outputs})
 # thread beyond the pool waits for the page to start a worker.
 set(FW_WEB_THREADS 12)
 
+# What web/page.js calls (platform/backend/web/Page.cpp); named, they are linked from the
+# platform's library though nothing in the program calls them.
+set(FW_WEB_PAGE_FUNCTIONS _fw_page_start,_fw_page_resize,_fw_page_pointer,_fw_page_wheel,
+  _fw_page_touch,_fw_page_key,_fw_page_state)
+string(REPLACE ";" "" FW_WEB_PAGE_FUNCTIONS "${FW_WEB_PAGE_FUNCTIONS}")
+
 # The page, as a static host serves it: build-web/page/.
 set(FW_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
 
@@ -74,7 +80,7 @@ function(fw_web_game target)
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${FW_WEB_PAGE})
   target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=${FW_WEB_THREADS}
     -sALLOW_MEMORY_GROWTH=1 -Wno-pthreads-mem-growth -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 -sENVIRONMENT=web,worker
-    -sEXPORTED_RUNTIME_METHODS=[ccall] -sEXPORTED_FUNCTIONS=[_main,_free]
+    -sEXPORTED_RUNTIME_METHODS=[ccall] -sEXPORTED_FUNCTIONS=[_main,_free,${FW_WEB_PAGE_FUNCTIONS}]
     "SHELL:--preload-file ${FW_WEB_FONTS}@${FW_WEB_FONT_DIR}")
   set(outputs)
   foreach(file index.html page.js sw.js)

@@ -212,6 +212,8 @@
 			canvas,
 			fwPresent: present,
 			fwVibrate: vibrate,
+			// A problem the program's windows cannot show (no face to draw text with).
+			fwNotice: (text) => showNotice(text, false),
 			print: (text) => console.log(text),
 			printErr: (text) => console.warn(text),
 			// Before main: the desktop's size, the page's state, and the backend to use.
