@@ -4,7 +4,7 @@
 # on laptops, and more for large screens). The Beginner window is the scale times its size,
 # the board fills it to its right and bottom edges (drawn at the next whole scale and shown
 # scaled down, never at 1x in a corner of a larger window), and a right click flags the cell
-# under the pointer and no other.
+# under the pointer and no other; kwin is told from the start that the window has one size.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 source "$(dirname "$0")/wayland.sh"
@@ -54,12 +54,18 @@ for SCALE in 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3; do
 	kwin_scale_start "$SCALE"
 	GAME_NAME=game-$SCALE
 	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$GAME_NAME" env -u DISPLAY \
-		WAYLAND_DISPLAY="fw-kwin-$SCALE" SDL_VIDEODRIVER=wayland LSAN_OPTIONS="$WL_LSAN" \
-		TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
+		WAYLAND_DISPLAY="fw-kwin-$SCALE" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client \
+		LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
 	GAME_PID=$E2E_PID
 	SHOT=$E2E_OUT/start-$SCALE.png
 	e2e_wait_until --every 0.2 20 box_is "$SHOT" "$WIDTH" ||
 		e2e_fail "at $SCALE the window is ${BOX_W:-no}x${BOX_H:-} pixels, not $WIDTH wide (see $(basename "$SHOT"))"
+	# kwin offers no maximize for a window whose minimum and maximum sizes are equal: the
+	# window tells both from the start (kwin draws its title bar, libdecor is not used).
+	LIMITS=$({ grep -o 'xdg_toplevel@[0-9]*\.set_m[ai][nx]_size([0-9, ]*)' "$E2E_OUT/$GAME_NAME.err" || true; } |
+		head -2 | sed 's/.*(//' | sort -u)
+	[ "$(wc -l <<<"$LIMITS")" = 1 ] && [ "$LIMITS" != "0, 0)" ] && [ -n "$LIMITS" ] ||
+		e2e_fail "at $SCALE the window's first minimum and maximum sizes differ or are missing: $(tr '\n' ' ' <<<"$LIMITS")"
 	# The board view's frame reaches the window's right and bottom edges: its dark bevel
 	# (gray 150, smoothed by the scaling), not the light gray that lies beside a picture
 	# smaller than the window.

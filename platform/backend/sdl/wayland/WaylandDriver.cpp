@@ -125,7 +125,20 @@ void
 window_event(SdlWindow& window, const SDL_WindowEvent& event)
 {
 	switch (event.event) {
-	case SDL_WINDOWEVENT_SHOWN:
+	case SDL_WINDOWEVENT_SHOWN: {
+		// The minimum and maximum sizes set before the window was shown stayed SDL's own (it
+		// has no toplevel yet): set again, they reach the compositor, and kwin offers no
+		// maximize from the start.
+		int w = 0, h = 0;
+		SDL_GetWindowMinimumSize(window.window, &w, &h);
+		if (w > 0 && h > 0) {
+			SurfaceLock sdl(surfaces());
+			SDL_SetWindowMinimumSize(window.window, w, h);
+		}
+		window.fullPending = true;
+		window.presentPending = true;
+		break;
+	}
 	case SDL_WINDOWEVENT_MOVED:
 	case SDL_WINDOWEVENT_FOCUS_GAINED:
 	case SDL_WINDOWEVENT_FOCUS_LOST:
