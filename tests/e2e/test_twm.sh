@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# The game under twm, a window manager that says neither its frames (_NET_FRAME_EXTENTS) nor
-# anything else of EWMH: the main window is transient for no window, so twm gives it a title
-# bar; the custom dialog and the best-times window are transient for the main window; three
-# level changes leave the window where it is, to the pixel; and a change that would take it
-# past the screen's edge moves it just enough to keep it, frame and all, on the screen.
+# The game under twm and ctwm, window managers that say neither their frames
+# (_NET_FRAME_EXTENTS) nor anything else of EWMH: the main window is transient for no window,
+# so the manager gives it a title bar; the custom dialog and the best-times window are
+# transient for the main window; three level changes leave the window where it is, to the
+# pixel; and a change that would take it past the screen's edge moves it just enough to keep
+# it, frame and all, on the screen.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
 
 e2e_require_tools
-e2e_require twm xprop xwininfo
+e2e_require twm ctwm xprop xwininfo
 e2e_start_xvfb 1280x1024
 SCREEN_W=1280
 SCREEN_H=1024
 
 # Windows mapped without a click where the program asks; twm's own fonts need xfonts-base.
+# ctwm reads the same file.
 cat >"$E2E_OUT/twmrc" <<'EOF'
 RandomPlacement
 UsePPosition "on"
@@ -24,7 +26,6 @@ MenuFont "fixed"
 IconFont "fixed"
 IconManagerFont "fixed"
 EOF
-LC_ALL=C e2e_start twm twm -f "$E2E_OUT/twmrc"
 
 # content WINDOW: sets X Y W H, the window's content on the screen.
 content()
@@ -70,45 +71,54 @@ transient_for()
 	xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true
 }
 
-game_start game
-e2e_wait_until 10 framed "$GAME_WINDOW" || e2e_fail "twm did not frame the main window"
-[ -z "$(transient_for "$GAME_WINDOW")" ] ||
-	e2e_fail "the main window is transient for $(transient_for "$GAME_WINDOW")"
-content "$GAME_WINDOW"
-frame "$GAME_WINDOW"
-((Y - FY >= 10)) || e2e_fail "no title bar: the content is at $X,$Y in a frame at $FX,$FY"
-e2e_log "the main window has a $((Y - FY)) px title bar and is transient for no window"
+# The same for each manager (ctwm without its welcome screen, which takes the pointer).
+for WM in twm ctwm; do
+	case $WM in
+	twm) LC_ALL=C e2e_start twm twm -f "$E2E_OUT/twmrc" ;;
+	ctwm) LC_ALL=C e2e_start ctwm ctwm -W -n -f "$E2E_OUT/twmrc" ;;
+	esac
+	WM_PID=$E2E_PID
+	game_start "game-$WM"
+	e2e_wait_until 10 framed "$GAME_WINDOW" || e2e_fail "$WM did not frame the main window"
+	[ -z "$(transient_for "$GAME_WINDOW")" ] ||
+		e2e_fail "the main window is transient for $(transient_for "$GAME_WINDOW")"
+	content "$GAME_WINDOW"
+	frame "$GAME_WINDOW"
+	((Y - FY >= 10)) || e2e_fail "$WM: no title bar: the content is at $X,$Y in a frame at $FX,$FY"
+	e2e_log "$WM: the main window has a $((Y - FY)) px title bar and is transient for no window"
 
-START="$X $Y"
-game_levels_keep_place
-e2e_log "three level changes left the window at $START"
+	START="$X $Y"
+	game_levels_keep_place
+	e2e_log "$WM: three level changes left the window at $START"
 
-main=$(printf '0x%x' "$GAME_WINDOW")
-for dialog in "ctrl+4 Custom Board" "ctrl+s High Scores"; do
-	read -r key title <<<"$dialog"
-	game_key "$key"
-	e2e_wait_window "$title" "$GAME_PID"
-	[ "$(transient_for "$E2E_WINDOW")" = "$main" ] ||
-		e2e_fail "\"$title\" is transient for \"$(transient_for "$E2E_WINDOW")\", not the main window $main"
-	e2e_close "$E2E_WINDOW"
-	e2e_wait_gone "$title"
+	main=$(printf '0x%x' "$GAME_WINDOW")
+	for dialog in "ctrl+4 Custom Board" "ctrl+s High Scores"; do
+		read -r key title <<<"$dialog"
+		game_key "$key"
+		e2e_wait_window "$title" "$GAME_PID"
+		[ "$(transient_for "$E2E_WINDOW")" = "$main" ] ||
+			e2e_fail "\"$title\" is transient for \"$(transient_for "$E2E_WINDOW")\", not the main window $main"
+		e2e_close "$E2E_WINDOW"
+		e2e_wait_gone "$title"
+	done
+	e2e_log "$WM: the custom dialog and the best-times window are transient for the main window"
+
+	# Moved by the player near the bottom-right corner, then Expert: the frame stays on the screen.
+	frame "$GAME_WINDOW"
+	xdotool windowmove "$FRAME" $((SCREEN_W - 200)) $((SCREEN_H - 250))
+	content "$GAME_WINDOW"
+	BEFORE="$X $Y"
+	game_key ctrl+3
+	e2e_wait_until 5 size_is "$GAME_WINDOW" 504 343 || e2e_fail "$WM: Expert: the window is ${W}x$H"
+	frame "$GAME_WINDOW"
+	((FX >= 0 && FY >= 0 && FX + FW <= SCREEN_W && FY + FH <= SCREEN_H)) ||
+		e2e_fail "$WM: Expert from $BEFORE: the frame is at $FX,$FY ${FW}x$FH, past the screen's edge"
+	((FX + FW == SCREEN_W && FY + FH == SCREEN_H)) ||
+		e2e_fail "$WM: Expert from $BEFORE: the frame at $FX,$FY ${FW}x$FH moved further than it had to"
+	e2e_log "$WM: Expert from $BEFORE: the frame moved to $FX,$FY, just on the screen"
+
+	game_key ctrl+q
+	e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
+	e2e_stop "$WM_PID" 10
 done
-e2e_log "the custom dialog and the best-times window are transient for the main window"
-
-# Moved by the player near the bottom-right corner, then Expert: the frame stays on the screen.
-frame "$GAME_WINDOW"
-xdotool windowmove "$FRAME" $((SCREEN_W - 200)) $((SCREEN_H - 250))
-content "$GAME_WINDOW"
-BEFORE="$X $Y"
-game_key ctrl+3
-e2e_wait_until 5 size_is "$GAME_WINDOW" 504 343 || e2e_fail "Expert: the window is ${W}x$H"
-frame "$GAME_WINDOW"
-((FX >= 0 && FY >= 0 && FX + FW <= SCREEN_W && FY + FH <= SCREEN_H)) ||
-	e2e_fail "Expert from $BEFORE: the frame is at $FX,$FY ${FW}x$FH, past the screen's edge"
-((FX + FW == SCREEN_W && FY + FH == SCREEN_H)) ||
-	e2e_fail "Expert from $BEFORE: the frame at $FX,$FY ${FW}x$FH moved further than it had to"
-e2e_log "Expert from $BEFORE: the frame moved to $FX,$FY, just on the screen"
-
-game_key ctrl+q
-e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game"
 e2e_pass
