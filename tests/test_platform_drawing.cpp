@@ -4,6 +4,7 @@
 #include <Headless.h>
 #include <OS.h>
 #include <Picture.h>
+#include <Region.h>
 #include <View.h>
 #include <Window.h>
 
@@ -183,6 +184,46 @@ TEST_P(PlatformDrawing, DrawingIsClippedToTheViewAndBadRectanglesDrawNothing)
 	EXPECT_EQ(describe(At(9, 20)), describe(outside)) << "left of the view";
 	EXPECT_EQ(describe(At(60, 20)), describe(outside)) << "right of the view";
 	EXPECT_EQ(At(10 + 25, 20 + 35).blue, 255) << "an inverted rectangle draws nothing";
+}
+
+// What a view may draw is its visible part less a later sibling over it, inside Draw also
+// cut to the update rectangle; the region's rectangles never overlap.
+TEST_P(PlatformDrawing, ClippingRegionIsWhatShowsOfTheView)
+{
+	BRegion inDraw;
+	fView->fDraw = [&](BView* v) { v->GetClippingRegion(&inDraw); };
+	ASSERT_TRUE(fWindow->Lock());
+	fView->Invalidate(BRect(5, 6, 7, 8));
+	fWindow->Unlock();
+	test::settle();
+
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(inDraw.Frame(), BRect(5, 6, 7, 8));
+	// The cover's own update draws the view again, after this case's region is gone.
+	fView->fDraw = nullptr;
+	BView* cover = new BView(BRect(40, 50, 79, 79), "cover", B_FOLLOW_NONE, 0);
+	fWindow->AddChild(cover);
+	BRegion region;
+	fView->GetClippingRegion(&region);
+	fWindow->Unlock();
+	EXPECT_EQ(region.Frame(), BRect(0, 0, 49, 49));
+	auto area = [&] {
+		float sum = 0;
+		for (int32 i = 0; i < region.CountRects(); i++) {
+			BRect r = region.RectAt(i);
+			sum += (r.Width() + 1) * (r.Height() + 1);
+		}
+		return sum;
+	};
+	EXPECT_EQ(area(), 50 * 50 - 20 * 20) << "rectangles that overlap or leave pixels out";
+	EXPECT_TRUE(region.Contains(BPoint(29, 49)));
+	EXPECT_FALSE(region.Contains(BPoint(30, 30))) << "under the sibling";
+	EXPECT_FALSE(region.Intersects(BRect(30, 30, 60, 60)));
+	EXPECT_TRUE(region.Intersects(BRect(29.5f, 30, 60, 60)));
+	// Only what it did not hold yet is added.
+	region.Include(BRect(40, 0, 59, 9));
+	EXPECT_EQ(area(), 50 * 50 - 20 * 20 + 10 * 10);
+	EXPECT_EQ(region.Frame(), BRect(0, 0, 59, 49));
 }
 
 TEST_P(PlatformDrawing, DrawIsClippedToTheUpdateRectangle)

@@ -13,6 +13,7 @@
 class BBitmap;
 class BMessage;
 class BPicture;
+class BRegion;
 class BWindow;
 
 namespace platform {
@@ -115,6 +116,9 @@ public:
 	void BeginPicture(BPicture* picture);
 	BPicture* EndPicture();
 	void DrawPicture(const BPicture* picture, BPoint where = B_ORIGIN);
+	// What the view's drawing may reach now, in its own coordinates: the part of it that
+	// shows and nothing covers, inside Draw cut to the update rectangle.
+	void GetClippingRegion(BRegion* region) const;
 
 	// The pointer in view coordinates. With checkQueue true, a pointer message waiting in
 	// the window's queue is taken first, one per call, so a press is replayed in order.

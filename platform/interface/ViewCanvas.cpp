@@ -15,6 +15,7 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 	canvas.impl = impl;
 	canvas.layer = impl->layer_of(view);
 	canvas.count = 0;
+	canvas.reach = {};
 	int ox, oy;
 	render::IRect rect = view_window_rect(view, &ox, &oy);
 	DrawLayer::Pane shown[DrawLayer::kMaxPanes];
@@ -49,6 +50,7 @@ CanvasCache::rebuild(const BView* view, WindowImpl* impl)
 		}
 		pane.ox = ox + shown[p].dx;
 		pane.oy = oy + shown[p].dy;
+		canvas.reach = canvas.reach.unite(pane.bounds.offset(-pane.ox, -pane.oy));
 		canvas.count++;
 	}
 	return canvas ? &canvas : nullptr;

@@ -29,6 +29,8 @@ struct CanvasCache {
 	DrawLayer* layer = nullptr; // the window's own surface or a popup's
 	CanvasPane panes[DrawLayer::kMaxPanes];
 	int count = 0;
+	// All the panes' clips in the view's own coordinates: a call outside it draws nothing.
+	render::IRect reach;
 
 	explicit operator bool() const { return count > 0; }
 	const CanvasPane* begin() const { return panes; }

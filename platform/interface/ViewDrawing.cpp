@@ -7,6 +7,7 @@
 
 #include <Bitmap.h>
 #include <Picture.h>
+#include <Region.h>
 #include <View.h>
 
 #include <algorithm>
@@ -65,6 +66,15 @@ paint(const Canvas& canvas, const Pane& pane, render::IRect touched, Draw draw)
 		platform::backend().window_damaged(canvas.layer);
 }
 
+// The view's canvas for one drawing call, which its window counts (for the tests).
+const Canvas*
+counted(const BView* view)
+{
+	if (BWindow* window = view->Window())
+		platform::WindowImpl::of(window)->drawingCalls++;
+	return Canvas::of(view);
+}
+
 render::IRect
 line_box(int x0, int y0, int x1, int y1)
 {
@@ -72,6 +82,23 @@ line_box(int x0, int y0, int x1, int y1)
 }
 
 } // namespace
+
+void
+BView::GetClippingRegion(BRegion* region) const
+{
+	if (region == nullptr)
+		return;
+	region->MakeEmpty();
+	const Canvas* found = Canvas::of(this);
+	if (found == nullptr)
+		return;
+	for (const Pane& pane : *found) {
+		for (const render::IRect& clip : pane.clips) {
+			render::IRect r = clip.offset(-pane.ox, -pane.oy);
+			region->Include(clipping_rect{r.left, r.top, r.right, r.bottom});
+		}
+	}
+}
 
 void
 BView::SetViewColor(rgb_color color)
@@ -99,7 +126,7 @@ BView::_Line(BPoint a, BPoint b, rgb_color color)
 		_Record(op);
 		return;
 	}
-	const Canvas* found = Canvas::of(this);
+	const Canvas* found = counted(this);
 	if (found == nullptr)
 		return;
 	render::pixel c = pixel_of(color);
@@ -138,7 +165,7 @@ BView::_Rect(BRect rect, bool fill)
 		_Record({kind, {}, {}, rect, fHighColor, nullptr, {}, BFont()});
 		return;
 	}
-	const Canvas* found = Canvas::of(this);
+	const Canvas* found = counted(this);
 	if (found == nullptr)
 		return;
 	render::pixel c = pixel_of(fHighColor);
@@ -181,8 +208,10 @@ BView::EndLineArray()
 			_Line(line.start, line.end, line.color);
 		return;
 	}
-	const Canvas* found = Canvas::of(this);
-	if (found == nullptr || lines.empty())
+	if (lines.empty())
+		return;
+	const Canvas* found = counted(this);
+	if (found == nullptr)
 		return;
 	for (const Pane& pane : *found) {
 		render::IRect box;
@@ -214,12 +243,16 @@ BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 		_Record(op);
 		return;
 	}
-	const Canvas* found = Canvas::of(this);
+	const Canvas* found = counted(this);
 	if (found == nullptr)
 		return;
 	int w = bitmap->_Width(), h = bitmap->_Height();
+	int left = to_pixel(where.x), top = to_pixel(where.y);
+	// A board's cells are mostly outside what shows: one test, in the view's coordinates.
+	if (render::IRect{left, top, left + w - 1, top + h - 1}.intersect(found->reach).empty())
+		return;
 	for (const Pane& pane : *found) {
-		int x = to_pixel(where.x) + pane.ox, y = to_pixel(where.y) + pane.oy;
+		int x = left + pane.ox, y = top + pane.oy;
 		render::IRect box{x, y, x + w - 1, y + h - 1};
 		paint(*found, pane, box, [&](render::Surface& s, render::IRect clip) {
 			if (bitmap->ColorSpace() == B_CMAP8) {
@@ -243,7 +276,7 @@ BView::DrawString(const char* string, BPoint where)
 			{platform::PictureOp::String, where, {}, BRect(), fHighColor, nullptr, string, fFont});
 		return;
 	}
-	const Canvas* found = Canvas::of(this);
+	const Canvas* found = counted(this);
 	if (found == nullptr)
 		return;
 	platform::Backend& backend = platform::backend();

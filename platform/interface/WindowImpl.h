@@ -191,6 +191,9 @@ public:
 	// update in progress); views keep their clipping until it does. Window's lock.
 	uint64 geometry = 1;
 	void geometry_changed() { geometry++; }
+	// The drawing calls (a line, a rectangle, a batch of lines, a bitmap, a string) its
+	// views made outside a picture's recording; window's lock. The tests read it.
+	uint64 drawingCalls = 0;
 
 private:
 	void _Draw(BView* view, render::IRect region);

@@ -169,6 +169,16 @@ thread_records()
 	return sched::thread_records();
 }
 
+uint64
+drawing_calls(BWindow* window)
+{
+	if (!window->Lock())
+		return 0;
+	uint64 calls = WindowImpl::of(window)->drawingCalls;
+	window->Unlock();
+	return calls;
+}
+
 void
 set_screen_size(int width, int height)
 {

@@ -57,6 +57,9 @@ void hold_thread_starts(bool hold);
 // the platform keeps a record of: what the waits cost, seen from outside.
 int64 wakeups(thread_id thread);
 size_t thread_records();
+// How many drawing calls (a line, a rectangle, a batch of lines, a bitmap, a string) the
+// window's views have made, drawn or clipped away: what a piece of drawing asks of the kit.
+uint64 drawing_calls(BWindow* window);
 
 // The screen (viewports are never larger), the same on every backend. Default 1920 x 1080.
 void set_screen_size(int width, int height);
