@@ -240,37 +240,71 @@ MineView::Uncover(int32 x, int32 y)
 	if (state != CELL_COVERED)
 		return;
 
-	// The flood keeps its pending cells in a list: an empty region can span the whole
-	// board, far deeper than a thread's stack allows. A cell is uncovered and drawn when it
-	// joins the list, so each is drawn once; none of a zero's neighbours holds a mine, and
-	// flagged cells stay as they are.
-	fCellState[x][y] = CELL_UNCOVERED;
-	DrawCell(x, y);
+	// The flood opens the empty cells joined to this one and every covered neighbour of
+	// them, leaving flags as they are (none of an empty cell's neighbours holds a mine). It
+	// goes a column's run of empty cells at a time, as a column is one array: a run is
+	// opened up and down from a seed, and the columns beside it are read once over its
+	// length, opening their numbers and keeping one seed for each run of covered empty
+	// cells they hold. The seeds wait in a list, as an empty region can span the whole
+	// board, far deeper than a thread's stack allows. Each cell is drawn once, when it is
+	// opened; one that cannot show would be drawn to no effect and costs one test of the
+	// range that shows, which stays as it is while the window is locked for the flood.
+	CellRange shown = _ShownCells();
 	int32 uncovered = 0;
-	std::vector<uint32> pending;
-	uint32 cell = uint32(x) * uint32(fHeight) + uint32(y);
-	while (true) {
+	auto open = [&](int32 cx, int32 cy) {
+		fCellState[cx][cy] = CELL_UNCOVERED;
 		uncovered++;
-		int32 cx = int32(cell / uint32(fHeight));
-		int32 cy = int32(cell % uint32(fHeight));
-		if (fMineField[cx][cy] == 0) {
-			for (int32 nx = cx - 1; nx <= cx + 1; nx++) {
-				if (nx < 0 || nx >= fWidth)
-					continue;
-				int8* states = fCellState[nx];
-				for (int32 ny = cy - 1; ny <= cy + 1; ny++) {
-					if (ny < 0 || ny >= fHeight || states[ny] != CELL_COVERED)
-						continue;
-					states[ny] = CELL_UNCOVERED;
-					DrawCell(nx, ny);
-					pending.push_back(uint32(nx) * uint32(fHeight) + uint32(ny));
-				}
+		if (shown.Contains(cx, cy))
+			DrawCell(cx, cy);
+	};
+	if (fMineField[x][y] != 0)
+		open(x, y);
+	struct Seed {
+		int32 x;
+		int32 y;
+	};
+	std::vector<Seed> seeds;
+	if (fMineField[x][y] == 0)
+		seeds.push_back({x, y});
+	while (!seeds.empty()) {
+		Seed seed = seeds.back();
+		seeds.pop_back();
+		int8* states = fCellState[seed.x];
+		const int8* counts = fMineField[seed.x];
+		// A run opened meanwhile took it.
+		if (states[seed.y] != CELL_COVERED)
+			continue;
+		open(seed.x, seed.y);
+		int32 first = seed.y;
+		int32 last = seed.y;
+		while (first > 0 && states[first - 1] == CELL_COVERED && counts[first - 1] == 0)
+			open(seed.x, --first);
+		while (last < fHeight - 1 && states[last + 1] == CELL_COVERED && counts[last + 1] == 0)
+			open(seed.x, ++last);
+		// Above and below the run: a number, a flag or a cell open already.
+		if (first > 0 && states[first - 1] == CELL_COVERED)
+			open(seed.x, first - 1);
+		if (last < fHeight - 1 && states[last + 1] == CELL_COVERED)
+			open(seed.x, last + 1);
+
+		int32 top = std::max(first - 1, 0);
+		int32 bottom = std::min(last + 1, fHeight - 1);
+		for (int32 nx = seed.x - 1; nx <= seed.x + 1; nx += 2) {
+			if (nx < 0 || nx >= fWidth)
+				continue;
+			const int8* side = fCellState[nx];
+			const int8* sideCounts = fMineField[nx];
+			bool inRun = false;
+			for (int32 ny = top; ny <= bottom; ny++) {
+				bool covered = side[ny] == CELL_COVERED;
+				if (covered && sideCounts[ny] != 0)
+					open(nx, ny);
+				bool emptyCovered = covered && sideCounts[ny] == 0;
+				if (emptyCovered && !inRun)
+					seeds.push_back({nx, ny});
+				inRun = emptyCovered;
 			}
 		}
-		if (pending.empty())
-			break;
-		cell = pending.back();
-		pending.pop_back();
 	}
 
 	// Once for the whole flood, as the count can only reach fMines at its end.

@@ -4,6 +4,7 @@
 
 #include <FreeCells.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <ctime>
@@ -566,6 +567,83 @@ TEST_F(BoardFixture, InvariantsHoldThroughRandomGames)
 	// Both ends were reached often enough to have been checked.
 	EXPECT_GT(won, 100);
 	EXPECT_GT(lost, 100);
+}
+
+// The flood against the rule it implements, cell by cell: uncovering a covered empty cell
+// passes each of its neighbours to the same rule. Random boards with flags (right and
+// wrong) and cells open already, which a flood must neither pass through nor count again.
+TEST_F(BoardFixture, FloodOpensWhatTheCellByCellRuleOpens)
+{
+	std::mt19937 random(20261225);
+	for (int board = 0; board < 1500; board++) {
+		int32 width = int32(random() % 30) + 1;
+		int32 height = int32(random() % 30) + 1;
+		std::vector<std::string> rows(size_t(height), std::string(size_t(width), '.'));
+		int32 density = int32(random() % 12) + 2;
+		for (std::string& row : rows) {
+			for (char& c : row) {
+				int32 r = int32(random() % 100);
+				if (r < density)
+					c = r % 3 == 0 ? 'F' : '*';
+				else if (r < density + 3)
+					c = 'f';
+				else if (r < density + 5)
+					c = 'o';
+			}
+		}
+		if (fWindow == nullptr)
+			StartWith(LEVEL_CUSTOM, rows);
+		else
+			Probe().Setup(LEVEL_CUSTOM, rows);
+		ASSERT_TRUE(fWindow->Lock());
+		BoardProbe probe = Probe();
+		int32 startX = int32(random() % width);
+		int32 startY = int32(random() % height);
+		if (probe.Field(startX, startY) == -1) {
+			fWindow->Unlock();
+			continue;
+		}
+
+		std::vector<std::vector<int8>> expected(static_cast<size_t>(width));
+		for (int32 x = 0; x < width; x++) {
+			for (int32 y = 0; y < height; y++)
+				expected[x].push_back(probe.State(x, y));
+		}
+		int32 covered = probe.Covered();
+		std::vector<std::pair<int32, int32>> calls{{startX, startY}};
+		while (!calls.empty()) {
+			auto [x, y] = calls.back();
+			calls.pop_back();
+			if (expected[x][y] != CELL_COVERED)
+				continue;
+			expected[x][y] = CELL_UNCOVERED;
+			covered--;
+			if (probe.Field(x, y) != 0)
+				continue;
+			for (int32 nx = x - 1; nx <= x + 1; nx++) {
+				for (int32 ny = y - 1; ny <= y + 1; ny++) {
+					if (nx >= 0 && nx < width && ny >= 0 && ny < height)
+						calls.push_back({nx, ny});
+				}
+			}
+		}
+		bool won = covered == probe.Mines();
+		if (won) {
+			for (auto& column : expected)
+				std::replace(column.begin(), column.end(), CELL_COVERED, CELL_FLAGGED);
+		}
+
+		fView->Uncover(startX, startY);
+		SCOPED_TRACE("board " + std::to_string(board) + ", uncovered at " + std::to_string(startX) +
+					 ", " + std::to_string(startY));
+		EXPECT_EQ(probe.Covered(), covered);
+		EXPECT_EQ(probe.GameOver(), won);
+		for (int32 x = 0; x < width; x++) {
+			for (int32 y = 0; y < height; y++)
+				ASSERT_EQ(probe.State(x, y), expected[x][y]) << "cell " << x << ", " << y;
+		}
+		fWindow->Unlock();
+	}
 }
 
 TEST_F(BoardFixture, LargestBoardFullOfMines)

@@ -166,6 +166,56 @@ TEST_F(BoardFixture, ChangedCellsAreDrawnAtOnce)
 	fWindow->Unlock();
 }
 
+// A flood over a board far larger than the screen, scrolled to its middle beneath a pinned
+// panel: it makes one drawing call for each opened cell that shows and none for the rest,
+// and leaves the pixels a redraw of the whole view gives.
+TEST_F(BoardFixture, AFloodDrawsTheCellsThatShowAndNoOther)
+{
+	test::set_screen_size(640, 480);
+	// A flag on a safe cell keeps the game from being won, so no redraw follows the flood.
+	std::vector<std::string> rows(200, std::string(300, '.'));
+	rows[10][20] = '*';
+	rows[150][250] = '*';
+	rows[199][0] = 'f';
+	StartWith(LEVEL_CUSTOM, rows);
+	fWindow->SetPinnedHeight(52);
+	test::scroll_to(fWindow, 2000, 1200);
+	test::settle();
+	// The window's part that shows below the band, and the cells it meets.
+	BPoint topLeft = test::window_point(fWindow, 0, 52);
+	BPoint bottomRight = test::window_point(fWindow, 639, 479);
+	int firstColumn = (int(topLeft.x) - 12) / 16;
+	int lastColumn = (int(bottomRight.x) - 12) / 16;
+	int firstRow = (int(topLeft.y) - 55) / 16;
+	int lastRow = (int(bottomRight.y) - 55) / 16;
+	ASSERT_GT(firstColumn, 0);
+	ASSERT_LT(lastRow, 199);
+
+	ASSERT_TRUE(fWindow->Lock());
+	BoardProbe probe = Probe();
+	uint64 before = test::drawing_calls(fWindow);
+	fView->Uncover(299, 0);
+	uint64 calls = test::drawing_calls(fWindow) - before;
+	ASSERT_FALSE(probe.GameOver());
+	int32 shownOpened = 0;
+	for (int32 x = firstColumn; x <= lastColumn; x++) {
+		for (int32 y = firstRow; y <= lastRow; y++)
+			shownOpened += probe.State(x, y) == CELL_UNCOVERED;
+	}
+	EXPECT_EQ(probe.Covered(), 3);
+	EXPECT_EQ(calls, uint64(shownOpened));
+	fWindow->Unlock();
+
+	test::settle();
+	fwtest::Image flooded = fwtest::CaptureSurface(fWindow, 0, 0, 640, 480);
+	ASSERT_TRUE(fWindow->Lock());
+	fView->Invalidate();
+	fWindow->Unlock();
+	test::settle();
+	EXPECT_TRUE(fwtest::MatchesSurface(fWindow, 0, 0, flooded, "flood"));
+	test::set_screen_size(1920, 1080);
+}
+
 // An update that meets a cell only in its right and bottom halves still draws the cell there:
 // the first column and row it touches are cut down, not rounded.
 TEST_F(BoardFixture, AnUpdateInTheLowerRightQuarterOfACellRedrawsIt)

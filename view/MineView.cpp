@@ -7,7 +7,9 @@
 
 #include <Bitmap.h>
 #include <Picture.h>
+#include <Region.h>
 
+#include <algorithm>
 #include <cmath>
 
 MineView::MineView(BRect frame, const char* name)
@@ -129,6 +131,32 @@ MineView::DrawCell(int32 column, int32 row)
 	}
 	VERIFY(bitmap != nullptr);
 	DrawBitmap(bitmap, BPoint(kBoardLeft + kCellSize * column, kBoardTop + kCellSize * row));
+}
+
+MineView::CellRange
+MineView::_ShownCells() const
+{
+	CellRange shown{0, 0, -1, -1};
+	BRegion clip;
+	GetClippingRegion(&clip);
+	for (int32 i = 0; i < clip.CountRects(); i++) {
+		clipping_rect r = clip.RectAtInt(i);
+		if (r.right < kBoardLeft || r.bottom < kBoardTop)
+			continue;
+		CellRange part{std::max(r.left - kBoardLeft, 0) / kCellSize,
+					   std::max(r.top - kBoardTop, 0) / kCellSize,
+					   std::min((r.right - kBoardLeft) / kCellSize, fWidth - 1),
+					   std::min((r.bottom - kBoardTop) / kCellSize, fHeight - 1)};
+		if (part.left > part.right || part.top > part.bottom)
+			continue;
+		if (shown.left > shown.right)
+			shown = part;
+		else {
+			shown = {std::min(shown.left, part.left), std::min(shown.top, part.top),
+					 std::max(shown.right, part.right), std::max(shown.bottom, part.bottom)};
+		}
+	}
+	return shown;
 }
 
 void

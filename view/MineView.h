@@ -53,6 +53,21 @@ private:
 	void _FreeGrids();
 	BPicture* _RecordFace(const BBitmap* face, bool raised);
 	bool _HitTest(BPoint where, int32* x, int32* y) const;
+
+	// Columns left to right and rows top to bottom, edges included; empty when left > right.
+	struct CellRange {
+		int32 left;
+		int32 top;
+		int32 right;
+		int32 bottom;
+		bool Contains(int32 x, int32 y) const
+		{
+			return x >= left && x <= right && y >= top && y <= bottom;
+		}
+	};
+	// The cells some part of which can show now (the clipping region's, on the board): a
+	// cell outside them is drawn to no effect, so a flood skips it at the cost of one test.
+	CellRange _ShownCells() const;
 	void _ShowPressed(uint32 pressButtons, int32 x, int32 y, bool pressed);
 	void _TrackTouch(int32 x, int32 y);
 
