@@ -254,6 +254,36 @@ TEST_P(ControlsMenus, MovingAlongTheBarSwitchesMenus)
 	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kBeginner});
 }
 
+// Moves with no button held matter to a window only while one of its menus is open: the
+// backend is told, so that the window system sends none otherwise.
+TEST_P(ControlsMenus, OnlyAnOpenMenuAsksForMovesWithNoButtonHeld)
+{
+	EXPECT_FALSE(test::follows_moves(fWindow));
+	test::mouse_down(fWindow, BPoint(140, 200), B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_FALSE(test::follows_moves(fWindow)) << "a press on the board is followed by polling";
+	test::mouse_up(fWindow, BPoint(140, 200));
+
+	test::click(fWindow, Title(0));
+	EXPECT_TRUE(test::follows_moves(fWindow)) << "opened by a click";
+	test::mouse_move(fWindow, Title(1));
+	ASSERT_EQ(Open(), 1);
+	EXPECT_TRUE(test::follows_moves(fWindow)) << "switched along the bar";
+	test::key(fWindow, "\x1b");
+	EXPECT_FALSE(test::follows_moves(fWindow)) << "closed by Escape";
+
+	test::mouse_down(fWindow, Title(0), B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_TRUE(test::follows_moves(fWindow)) << "opened by a press";
+	test::mouse_up(fWindow, Item(fGame, 2));
+	EXPECT_EQ(fWindow->Seen(), std::vector<uint32>{kBeginner});
+	EXPECT_FALSE(test::follows_moves(fWindow)) << "closed by the choice";
+
+	test::key(fWindow, "\x10", 0, B_F10_KEY);
+	EXPECT_TRUE(test::follows_moves(fWindow)) << "opened by F10";
+	test::click(fWindow, BPoint(140, 200));
+	EXPECT_EQ(Open(), -1);
+	EXPECT_FALSE(test::follows_moves(fWindow)) << "closed by a click on the board";
+}
+
 TEST_P(ControlsMenus, EscapeOrAClickOutsideClosesWithoutAChoice)
 {
 	// Escape; a click on the board; a click on the open menu's own title.

@@ -127,6 +127,10 @@ public:
 	virtual void window_activate(WindowPeer* peer) = 0;
 	// The peer is going away; after this returns the backend never touches it again.
 	virtual void window_destroyed(WindowPeer* peer) = 0;
+	// Whether a view of the peer's window follows the pointer's moves with no button held
+	// (an open menu). Moves matter to a window only then or while a button is held: a
+	// backend may have the window system send no others while no window follows them.
+	virtual void follow_moves(WindowPeer* /*peer*/, bool /*follow*/) {}
 
 	// From the owner's thread: the part of the screen a popup of `owner` must lie in, in the
 	// owner's surface coordinates. False where the backend shows no popups (SDL2 on

@@ -15,6 +15,7 @@ WindowImpl::forget_view(BView* view)
 		fGrab = nullptr;
 		fGrabFromPress = false;
 		fGrabbed = false;
+		_FollowMoves(false);
 	}
 	if (fFocus == view)
 		fFocus = nullptr;
@@ -30,6 +31,7 @@ WindowImpl::grab_pointer(BView* view)
 	fGrab = view;
 	fGrabFromPress = false;
 	fGrabbed = view != nullptr;
+	_FollowMoves(view != nullptr);
 }
 
 void
@@ -38,6 +40,18 @@ WindowImpl::release_pointer()
 	fGrab = nullptr;
 	fGrabFromPress = false;
 	fGrabbed = false;
+	_FollowMoves(false);
+}
+
+// While a button is held every move matters anyway; without one, only to a view that holds
+// the pointer.
+void
+WindowImpl::_FollowMoves(bool follow)
+{
+	if (follow == fFollowingMoves)
+		return;
+	fFollowingMoves = follow;
+	platform::backend().follow_moves(this, follow);
 }
 
 void

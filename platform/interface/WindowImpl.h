@@ -205,12 +205,16 @@ private:
 	void _Moved(BMessage* message);
 	void _Resized(BMessage* message);
 	void _Activated(BMessage* message);
+	void _FollowMoves(bool follow);
 
 	BWindow* fWindow;
 	BView* fTopView;
 	BRect fFrame;
 	BView* fGrab = nullptr;
 	bool fGrabFromPress = false;
+	// A view holds the pointer with no press (an open menu): the backend was told that moves
+	// with no button held matter to this window. Window's lock.
+	bool fFollowingMoves = false;
 	BView* fFocus = nullptr;
 	BView* fLastMouseView = nullptr;
 

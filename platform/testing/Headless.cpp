@@ -307,6 +307,13 @@ scroll_by(BWindow* window, int dx, int dy)
 	settle();
 }
 
+bool
+follows_moves(BWindow* window)
+{
+	WatchedBackend* w = gWatched.load();
+	return w != nullptr && w->follows_moves(WindowImpl::of(window));
+}
+
 std::vector<BWindow*>
 windows()
 {

@@ -96,6 +96,10 @@ void scroll_to(BWindow* window, int x, int y);
 // A relative scroll, as a wheel notch or an arrow key asks for it.
 void scroll_by(BWindow* window, int dx, int dy);
 
+// Whether the backend was last told that a view of the window follows the pointer's moves
+// with no button held (an open menu): the window system need send no others then.
+bool follows_moves(BWindow* window);
+
 // Windows shown and not yet deleted, in the order they were shown.
 std::vector<BWindow*> windows();
 BWindow* find_window(const char* title);

@@ -49,8 +49,26 @@ public:
 			std::lock_guard<std::mutex> lock(fMutex);
 			fShown.erase(std::remove(fShown.begin(), fShown.end(), peer), fShown.end());
 			fPopups.erase(std::remove(fPopups.begin(), fPopups.end(), peer), fPopups.end());
+			fFollowing.erase(std::remove(fFollowing.begin(), fFollowing.end(), peer),
+							 fFollowing.end());
 		}
 		fInner->window_destroyed(peer);
+	}
+	void follow_moves(WindowPeer* peer, bool follow) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fMutex);
+			fFollowing.erase(std::remove(fFollowing.begin(), fFollowing.end(), peer),
+							 fFollowing.end());
+			if (follow)
+				fFollowing.push_back(peer);
+		}
+		fInner->follow_moves(peer, follow);
+	}
+	bool follows_moves(const WindowPeer* peer)
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		return std::find(fFollowing.begin(), fFollowing.end(), peer) != fFollowing.end();
 	}
 	bool popup_area(WindowPeer* owner, render::IRect* area) override
 	{
@@ -106,9 +124,10 @@ public:
 
 private:
 	std::unique_ptr<Backend> fInner;
-	std::mutex fMutex; // guards fShown, fPopups, fNotices and fVibrations
+	std::mutex fMutex; // guards fShown, fPopups, fFollowing, fNotices and fVibrations
 	std::vector<WindowPeer*> fShown;
 	std::vector<WindowPeer*> fPopups;
+	std::vector<WindowPeer*> fFollowing; // last told that a view follows moves
 	std::vector<std::string> fNotices;
 	std::vector<int> fVibrations;
 };
