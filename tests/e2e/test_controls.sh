@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The controls on real SDL windows: a menu opened and chosen with the mouse, the same item
-# by its Ctrl (and Alt) shortcut, typing, editing, copy and paste in a text control, and an alert
+# The controls on real SDL windows: a menu opened and chosen with the mouse (the server asked
+# for moves with no button held only while it is open, its items lit as the pointer passes
+# over them), the same item by its Ctrl (and Alt) shortcut, typing, editing, copy and paste in a text control, and an alert
 # answered with Escape and with a click. Screenshots of the open menu, the text control and
 # the alert stay in test-output/e2e/test_controls/ under the build folder.
 source "$(dirname "$0")/lib.sh"
@@ -25,15 +26,39 @@ W=$E2E_WINDOW
 # The background below the bar (gray 200).
 e2e_wait_pixel "$W" 150 100 '#C8C8C8'
 
+# moves_asked KIND: the X server has the window's moves asked for (PointerMotion: every one,
+# ButtonMotion: those made with a button held), and not the other kind.
+moves_asked()
+{
+	local masks
+	masks=$(xwininfo -id "$W" -events | sed -n '/Someone wants/,/Do not propagate/p')
+	grep -qw "$1" <<<"$masks" || return 1
+	if [ "$1" = PointerMotion ]; then
+		e2e_not grep -qw ButtonMotion <<<"$masks"
+	else
+		e2e_not grep -qw PointerMotion <<<"$masks"
+	fi
+}
+wait_moves_asked()
+{
+	e2e_wait_until 5 moves_asked "$1" || e2e_fail "$2: the server was not asked for $1 alone"
+}
+wait_moves_asked ButtonMotion "no menu open"
+
 # The bar is 20 pixels high; "File" is its first title. Its menu opens below it, in a window
-# of its own over the main one, with items 20 pixels high from y = 23: "Hello" is the first.
+# of its own over the main one, with items 20 pixels high from y = 23: "Hello" is the first,
+# lit where the pointer comes over it with no button held.
 read -r WX WY _ _ <<<"$(e2e_geometry "$W")"
 xdotool mousemove --window "$W" 21 10 click 1
 e2e_wait_screen_pixel $((WX + 60)) $((WY + 25)) '#F0F0F0'
 e2e_shot_screen "$E2E_OUT/menu-open.png"
-xdotool mousemove --window "$W" 40 32 click 1
+wait_moves_asked PointerMotion "a menu open"
+xdotool mousemove --window "$W" 40 32
+e2e_wait_screen_pixel $((WX + 60)) $((WY + 25)) '#4060A8'
+xdotool click 1
 e2e_wait_line "$OUT" '^menu Hello$'
 e2e_wait_pixel "$W" 60 25 '#C8C8C8'
+wait_moves_asked ButtonMotion "the menu closed by its choice"
 
 # Escape closes a menu without a choice.
 xdotool mousemove --window "$W" 21 10 click 1

@@ -104,6 +104,17 @@ struct Driver {
 	// The pointer relative to the window's top-left as the server has it now, in display
 	// pixels; false where the driver cannot read it (SDL's global state is taken instead).
 	bool (*pointerIn)(SDL_Window* window, int* x, int* y);
+	// Whether the window system sends every move of the pointer over `window` (true) or only
+	// those made with a button held (false). The backend asks for every move only while a
+	// window follows moves with no button held (an open menu); each window is told as it is
+	// made and whenever that changes.
+	void (*selectMoves)(SDL_Window* window, bool every);
+	// The window and the position in it (in SDL's window units, as its events have them) at
+	// which the window system reported the press or release of `button` (SDL's number) that
+	// SDL passes on now. SDL gives a button event the position of the last move it saw,
+	// which is old where moves are sent only with a button held. False where the driver
+	// does not know: SDL's event is taken as it is.
+	bool (*buttonReport)(Uint8 button, bool down, SDL_Window** window, int* x, int* y);
 	// The window's content's top-left on the screen as the window system has it now, in
 	// display pixels; false where the driver cannot read it (SDL's moves are taken alone).
 	bool (*windowOrigin)(SDL_Window* window, int* x, int* y);

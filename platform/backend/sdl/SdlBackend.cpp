@@ -217,6 +217,12 @@ SdlBackend::window_activate(WindowPeer* peer)
 }
 
 void
+SdlBackend::follow_moves(WindowPeer* peer, bool follow)
+{
+	notify(peer, false, [follow](PeerRecord& r) { r.followsMoves = follow; });
+}
+
+void
 SdlBackend::window_destroyed(WindowPeer* peer)
 {
 	std::unique_lock<std::mutex> lock(fRegistry.mutex);

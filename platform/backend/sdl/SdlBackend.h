@@ -56,6 +56,7 @@ public:
 	// using it right now. That use only posts messages and takes the surface mutex, so
 	// the caller must hold neither the platform's scheduling mutex nor the surface mutex.
 	void window_destroyed(WindowPeer* peer) override;
+	void follow_moves(WindowPeer* peer, bool follow) override;
 	bool popup_area(WindowPeer* owner, render::IRect* area) override;
 
 	void pump(int64_t timeoutUs) override;
@@ -143,6 +144,8 @@ private:
 	bool handle_input(const SDL_Event& event);
 	// SdlPointer.cpp.
 	void handle_button(const SDL_MouseButtonEvent& event);
+	void button(const SDL_MouseButtonEvent& event);
+	void select_moves(bool every);
 	void event_in(const SdlWindow& window, WindowPeer& peer, int sx, int sy, int* x, int* y);
 	void pointer_in(const SdlWindow& window, WindowPeer& peer, int* x, int* y);
 	void reconcile_buttons();

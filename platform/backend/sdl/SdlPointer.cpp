@@ -16,14 +16,40 @@ constexpr auto kReconcileEvery = std::chrono::milliseconds(20);
 
 constexpr int kWheelStep = 48; // three cells of the board per notch
 
+constexpr int kDoubleClickRadius = 32; // SDL's own, where its hint does not set one
+
 } // namespace
 
+// SDL's position of a button event is that of the last move it saw: where the window system
+// sends moves only with a button held, the driver's own report of the event is taken, and
+// the clicks are counted anew from it as SDL would (SDL counted them from the old position).
 void
 SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 {
-	uint32_t bit = button_bit(event.button);
-	if (bit == 0)
+	if (button_bit(event.button) == 0)
 		return;
+	bool down = event.type == SDL_MOUSEBUTTONDOWN;
+	SDL_MouseButtonEvent at = event;
+	SDL_Window* reported = nullptr;
+	if (driver().buttonReport == nullptr ||
+		!driver().buttonReport(event.button, down, &reported, &at.x, &at.y)) {
+		button(event);
+		return;
+	}
+	at.windowID = SDL_GetWindowID(reported);
+	if (down) {
+		const char* hint = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS);
+		int radius = hint != nullptr ? SDL_atoi(hint) : kDoubleClickRadius;
+		int clicks = fPointer.count_click(at.windowID, at.x, at.y, event.clicks, radius);
+		at.clicks = Uint8(std::min(clicks, 255));
+	}
+	button(at);
+}
+
+void
+SdlBackend::button(const SDL_MouseButtonEvent& event)
+{
+	uint32_t bit = button_bit(event.button);
 	bool down = event.type == SDL_MOUSEBUTTONDOWN;
 	// A release that SDL lost leaves the button held in SDL's own state, so SDL swallows
 	// the next press of it and reports only its release: the press comes first here.
@@ -33,7 +59,7 @@ SdlBackend::handle_button(const SDL_MouseButtonEvent& event)
 			SDL_MouseButtonEvent press = event;
 			press.type = SDL_MOUSEBUTTONDOWN;
 			press.clicks = 1;
-			handle_button(press);
+			button(press);
 		}
 	}
 	// As the X server's own grab does, every button event from a press to its last release
@@ -159,6 +185,18 @@ SdlBackend::pointer_crossed()
 {
 	if (fPointer.buttons != 0 && driver().globalPointer)
 		fPointer.reconcileAt = Clock::now();
+}
+
+// Every move is asked of the window system only while a window follows moves with no button
+// held: a pointer crossing an idle board then costs nothing at all.
+void
+SdlBackend::select_moves(bool every)
+{
+	if (every == fPointer.everyMove || driver().selectMoves == nullptr)
+		return;
+	fPointer.everyMove = every;
+	for (const auto& [id, e] : fById)
+		driver().selectMoves(e->window, every);
 }
 
 // Consecutive moves in one batch become one; order with presses is kept.

@@ -63,6 +63,7 @@ SdlBackend::take_requests()
 {
 	std::vector<Request> work;
 	std::vector<std::unique_ptr<PeerRecord>> gone;
+	bool follow = false;
 	fWaker.taken(Waker::kNotify);
 	{
 		std::lock_guard<std::mutex> lock(fRegistry.mutex);
@@ -74,6 +75,7 @@ SdlBackend::take_requests()
 				it = records.erase(it);
 				continue;
 			}
+			follow |= r.followsMoves;
 			if (r.showChanged || r.changed || r.damaged || r.raise)
 				work.push_back({&r, r.showChanged, r.wantShown, r.changed, r.damaged, r.raise});
 			r.showChanged = r.changed = r.damaged = r.raise = false;
@@ -89,6 +91,7 @@ SdlBackend::take_requests()
 		destroy(*it->second);
 		fWindows.erase(it);
 	}
+	select_moves(follow);
 	return work;
 }
 
@@ -237,6 +240,8 @@ SdlBackend::registered(SdlWindow& e, bool modal)
 		relate(e, modal);
 	if (driver().windowMade != nullptr)
 		driver().windowMade(e.window);
+	if (driver().selectMoves != nullptr)
+		driver().selectMoves(e.window, fPointer.everyMove);
 	apply_icon(e);
 }
 

@@ -21,6 +21,7 @@ struct PeerRecord {
 	bool changed = false;
 	bool damaged = false;
 	bool raise = false;
+	bool followsMoves = false; // a view follows moves with no button held (an open menu)
 	// Where the window's top-left is on the screen, in display pixels, as last placed or
 	// moved; popups of the window are placed from it.
 	int screenX = 0;

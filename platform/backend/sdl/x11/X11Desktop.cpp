@@ -2,6 +2,7 @@
 // owner, the desktop's geometry changes, what SDL leaves of a window, and the resource
 // database's DPI.
 #include "X11Desktop.h"
+#include "X11Moves.h"
 
 #include "../Driver.h"
 
@@ -50,6 +51,7 @@ desktop_filter(void* /*data*/, SDL_Event* event)
 	if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
 		return 0;
 	const XEvent& x = message->msg.x11.event;
+	note_button(x);
 	if (x.type == ConfigureNotify)
 		return x.xconfigure.window != None && x.xconfigure.window == gRoot.load();
 	if (x.type != PropertyNotify)

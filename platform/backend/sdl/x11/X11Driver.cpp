@@ -1,7 +1,9 @@
 // The SDL backend's X11 driver: frames, owners and the desktop's changes through Xlib,
-// popups, the server's own pointer and clipboard, and the software framebuffer.
+// popups, the server's own pointer, the moves it sends, the clipboard, and the software
+// framebuffer.
 #include "X11Clipboard.h"
 #include "X11Desktop.h"
+#include "X11Moves.h"
 #include "X11Pointer.h"
 
 #include "../DisplayScale.h"
@@ -74,10 +76,19 @@ void
 window_made(SDL_Window* window)
 {
 	x11::keep_content_in_place(window);
+	x11::window_made(window);
 	if (gWatching)
 		return;
 	x11::watch_desktop(window);
+	x11::stop_raw_motion(window);
 	gWatching = true;
+}
+
+void
+destroy_window(SDL_Window* window)
+{
+	x11::window_gone(window);
+	x11::destroy_window(window);
 }
 
 } // namespace
@@ -96,12 +107,14 @@ const Driver kX11Driver = {
 	.windowMade = window_made,
 	.fit = fit,
 	.windowEvent = nullptr,
-	.destroyWindow = x11::destroy_window,
+	.destroyWindow = destroy_window,
 	.screenBounds = x11::screen_bounds,
 	.frameExtents = x11::frame_extents,
 	.setOwner = set_owner,
 	.setMain = x11::clear_transient_for,
 	.pointerIn = x11_pointer_in,
+	.selectMoves = x11::select_moves,
+	.buttonReport = x11::button_report,
 	.windowOrigin = x11::window_origin,
 	.readClipboard = read_x11_clipboard,
 	.readPrimary = read_x11_primary,
