@@ -3,7 +3,8 @@
 # a press held for a second under a pointer moving at 1 kHz acts at its release and the
 # window answers a shortcut right after; a left+right chord whose presses come 15 ms apart
 # clears around a number; a right press dragged out of the window, in and out again and
-# released outside (SDL reports no release for it) leaves the game answering. Bare X
+# released outside (SDL reports no release for it) leaves the game answering; a click after
+# the window shrank under a pointer that moved with no button held acts where it is. Bare X
 # first, then the same under a window manager (openbox).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
@@ -86,6 +87,26 @@ session()
 	mapfile -t looks < <(game_looks "$E2E_OUT/$wm-dragged.png" 8 8)
 	[ "${looks[1]:6:1}" = F ] || e2e_fail "$wm: the right click after the lost release did not flag: ${looks[*]}"
 	[ "${looks[4]:4:1}" = "#" ] || e2e_fail "$wm: the press released outside acted on its cell"
+
+	# The server sends no move with no button held: the last position SDL saw is where the
+	# pointer came in, at the right of an Intermediate board. Moved on to the left, the
+	# pointer stays in the window that shrinks to Beginner around it, and its right click
+	# flags the cell under it, though the place SDL last saw now lies outside the window.
+	game_key ctrl+2
+	wait_width 280 1
+	game_geometry
+	xdotool mousemove $((GAME_X + GAME_W + 50)) $((GAME_Y + 100))
+	xdotool mousemove --window "$GAME_WINDOW" 260 $((GAME_TOP + 55 + 8))
+	read -r sx sy <<<"$(cell_at 2 2)"
+	xdotool mousemove --window "$GAME_WINDOW" "$sx" "$sy"
+	game_key ctrl+1
+	wait_width 152 2
+	game_geometry
+	xdotool click 3
+	e2e_wait_until 5 game_shows_looks "$E2E_OUT/$wm-shrunk.png" 8 8 \
+		"########" "########" "##F#####" "########" "########" "########" "########" "########" ||
+		e2e_fail "$wm: a right click after the window shrank under the pointer: ${GAME_LOOK[*]}"
+	e2e_log "$wm: a click after the window shrank under a still pointer flagged its cell"
 	local start
 	start=$(date +%s%N)
 	game_key ctrl+q
