@@ -450,8 +450,6 @@ TEST_P(WindowThreads, GetMouseAnswersEveryButtonChangeAndOnlyTheLatestMoveBefore
 	test::settle();
 }
 
-FW_CONTRACT_SUITE(WindowThreads);
-
 namespace {
 
 // A view that records the moves and presses it is handed.
@@ -480,7 +478,7 @@ path_of(int count, float y)
 // A mouse sends thousands of moves a second: however many wait for a busy window, it
 // handles one, at the latest position, and a press or release between them keeps its place
 // with the last move before it.
-TEST_F(PlatformThreads, QueuedMovesReachAViewAsTheLatestOneInOrderWithPresses)
+TEST_P(WindowThreads, QueuedMovesReachAViewAsTheLatestOneInOrderWithPresses)
 {
 	auto* window = new BWindow(BRect(0, 0, 99, 49), "Moves", B_TITLED_WINDOW, 0);
 	auto* view = new MoveRecorder();
@@ -510,7 +508,7 @@ TEST_F(PlatformThreads, QueuedMovesReachAViewAsTheLatestOneInOrderWithPresses)
 
 // With no button held and no view holding the pointer, nothing in a window follows a move:
 // the window's thread sleeps through them, and GetMouse still answers the latest position.
-TEST_F(PlatformThreads, MovesThatNoViewFollowsDoNotWakeTheWindow)
+TEST_P(WindowThreads, MovesThatNoViewFollowsDoNotWakeTheWindow)
 {
 	auto* window = new BWindow(BRect(0, 0, 99, 49), "Idle", B_TITLED_WINDOW, 0);
 	auto* view = new MoveRecorder();
@@ -532,3 +530,5 @@ TEST_F(PlatformThreads, MovesThatNoViewFollowsDoNotWakeTheWindow)
 	window->Quit();
 	test::settle();
 }
+
+FW_CONTRACT_SUITE(WindowThreads);

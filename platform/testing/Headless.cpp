@@ -206,6 +206,9 @@ mouse_moves(BWindow* window, const std::vector<BPoint>& path)
 		return;
 	for (BPoint where : path)
 		driver().pointer(window, TestDriver::Pointer::Move, where, 0);
+	// Every move handed to the window before it is free again, not the last ones still in
+	// the display's queue when its thread takes the lock.
+	settle();
 	window->Unlock();
 	settle();
 }
