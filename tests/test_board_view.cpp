@@ -159,11 +159,13 @@ TEST_F(BoardFixture, ChangedCellsAreDrawnAtOnce)
 	StartWith(LEVEL_CUSTOM, {"*.......", "........"});
 	ASSERT_TRUE(fWindow->Lock());
 	fView->ToggleFlag(0, 0);
+	fWindow->Unlock();
 	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, 12, 55, fwtest::CellImage('F'), "flag"));
 	EXPECT_EQ(fwtest::CounterText(fWindow, fView->MineCounter()), "000");
+	ASSERT_TRUE(fWindow->Lock());
 	fView->Uncover(1, 0);
-	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, 28, 55, fwtest::CellImage('1'), "one"));
 	fWindow->Unlock();
+	EXPECT_TRUE(fwtest::MatchesWindow(fWindow, 28, 55, fwtest::CellImage('1'), "one"));
 }
 
 // A flood over a board far larger than the screen, scrolled to its middle beneath a pinned

@@ -44,7 +44,13 @@ public:
 		if (fDraw)
 			fDraw(this);
 	}
+	void MouseDown(BPoint) override
+	{
+		if (fMouseDown)
+			fMouseDown(this);
+	}
 	std::function<void(BView*)> fDraw;
+	std::function<void(BView*)> fMouseDown;
 	int fUpdates = 0;
 	BRect fLastUpdate;
 };
@@ -246,7 +252,8 @@ TEST_P(PlatformDrawing, DrawIsClippedToTheUpdateRectangle)
 }
 
 // The backend reads a window while its thread draws: an update pass reaches it whole or
-// not at all, while drawing outside a pass reaches it at once.
+// not at all, even when a Draw sleeps half way, and drawing outside a pass reaches it when
+// the thread that made it lets the window go.
 TEST_P(PlatformDrawing, AnUpdatePassIsShownOnlyWhenItEnds)
 {
 	fView->fDraw = [](BView* v) {
@@ -268,8 +275,69 @@ TEST_P(PlatformDrawing, AnUpdatePassIsShownOnlyWhenItEnds)
 	Direct([](BView* v) {
 		v->SetHighColor(0, 100, 0);
 		v->FillRect(BRect(0, 0, 0, 0));
-		EXPECT_EQ(describe(test::pixel(v->Window(), 10, 20)), describe(make_color(0, 100, 0)));
+		EXPECT_EQ(describe(test::pixel(v->Window(), 10, 20)), describe(make_color(200, 0, 0)));
 	});
+	EXPECT_EQ(describe(At(10, 20)), describe(make_color(0, 100, 0)));
+}
+
+// What one handling of one message draws reaches the screen as one frame, however many calls
+// drew it (a cell raised and then uncovered is never seen raised). A handler that sleeps
+// holding the window, as a press followed by polling does, shows what it drew before each
+// sleep, and the rest when it returns.
+TEST_P(PlatformDrawing, OneHandlingIsOneFrame)
+{
+	fView->fMouseDown = [](BView* v) {
+		v->SetHighColor(0, 100, 0);
+		v->FillRect(BRect(0, 0, 9, 9));
+		v->SetHighColor(200, 0, 0);
+		v->FillRect(BRect(40, 40, 49, 49));
+		v->StrokeLine(BPoint(0, 49), BPoint(49, 0));
+	};
+	int frames = test::frames(fWindow);
+	test::mouse_down(fWindow, BPoint(30, 60), B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_EQ(test::frames(fWindow), frames + 1);
+	EXPECT_EQ(describe(At(10 + 5, 20 + 5)), describe(make_color(0, 100, 0)));
+	EXPECT_EQ(describe(At(10 + 45, 20 + 45)), describe(make_color(200, 0, 0)));
+	EXPECT_EQ(describe(At(10 + 25, 20 + 24)), describe(make_color(200, 0, 0)));
+	test::mouse_up(fWindow, BPoint(30, 60));
+
+	fView->fMouseDown = [](BView* v) {
+		v->SetHighColor(255, 255, 0);
+		v->FillRect(BRect(0, 0, 9, 9));
+		snooze(20000);
+		v->SetHighColor(255, 255, 255);
+		v->FillRect(BRect(40, 40, 49, 49));
+	};
+	frames = test::frames(fWindow);
+	test::mouse_down(fWindow, BPoint(30, 60), B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_EQ(test::frames(fWindow), frames + 1) << "asleep in the handler";
+	EXPECT_EQ(describe(At(10 + 5, 20 + 5)), describe(make_color(255, 255, 0)));
+	EXPECT_EQ(describe(At(10 + 45, 20 + 45)), describe(make_color(200, 0, 0)));
+	test::advance(20000);
+	EXPECT_EQ(test::frames(fWindow), frames + 2);
+	EXPECT_EQ(describe(At(10 + 45, 20 + 45)), describe(make_color(255, 255, 255)));
+	test::mouse_up(fWindow, BPoint(30, 60));
+}
+
+// A window made larger in a handler shows nothing at its new size before all of it is
+// drawn: the new size and its picture are one frame, never the surface's bare fill first.
+TEST_P(PlatformDrawing, ANewSizeComesWithItsPicture)
+{
+	fView->fDraw = [](BView* v) {
+		v->SetHighColor(200, 0, 0);
+		v->FillRect(v->Bounds());
+	};
+	fView->fMouseDown = [](BView* v) {
+		v->Window()->ResizeTo(299, 199);
+		v->ResizeTo(279, 169);
+	};
+	int frames = test::frames(fWindow);
+	test::mouse_down(fWindow, BPoint(30, 60), B_PRIMARY_MOUSE_BUTTON);
+	EXPECT_EQ(test::frames(fWindow), frames + 1);
+	EXPECT_EQ(test::surface_width(fWindow), 300);
+	EXPECT_EQ(test::surface_height(fWindow), 200);
+	EXPECT_EQ(describe(At(10 + 270, 20 + 160)), describe(make_color(200, 0, 0)));
+	test::mouse_up(fWindow, BPoint(30, 60));
 }
 
 TEST_P(PlatformDrawing, TransparentViewColourMeansNoErase)

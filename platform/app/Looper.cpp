@@ -158,13 +158,24 @@ void
 BLooper::Unlock()
 {
 	thread_id me = sched::current_thread();
+	bool last;
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		auto state = LooperState::find(this);
+		// A looper that has gone took its lock with it.
+		if (!state)
+			return;
+		if (state->owner != me || state->count <= 0)
+			platform::misuse("BLooper::Unlock() by a thread that does not hold the lock");
+		last = state->count == 1;
+	}
+	// Only the holder changes the count, so it is still 1 after the hook.
+	if (last)
+		_WillUnlock();
 	std::lock_guard<std::mutex> lock(sched::mutex());
 	auto state = LooperState::find(this);
-	// A looper that has gone took its lock with it.
 	if (!state)
 		return;
-	if (state->owner != me || state->count <= 0)
-		platform::misuse("BLooper::Unlock() by a thread that does not hold the lock");
 	if (--state->count == 0) {
 		state->owner = -1;
 		sched::note_lock_released();
@@ -267,6 +278,11 @@ BLooper::_RunLoop()
 
 void
 BLooper::_WillQuit()
+{
+}
+
+void
+BLooper::_WillUnlock()
 {
 }
 

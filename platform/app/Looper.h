@@ -53,6 +53,9 @@ public:
 protected:
 	// Called on the looper's own thread right before it deletes itself.
 	virtual void _WillQuit();
+	// Called with the lock held, right before the thread that holds it lets it go (not
+	// for an Unlock that leaves it held).
+	virtual void _WillUnlock();
 	void _RunLoop();
 
 private:

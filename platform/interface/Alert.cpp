@@ -1,5 +1,6 @@
 // BAlert: a window with a symbol, wrapped text and up to three buttons; Go() waits for one.
 #include "Utf8.h"
+#include "WindowImpl.h"
 
 #include "../app/LooperState.h"
 #include "../backend/Backend.h"
@@ -311,6 +312,8 @@ BAlert::Go()
 	// application quitting): it raises itself there, and this thread never touches it again.
 	PostMessage(kMsgActivate);
 	Show();
+	// The caller may hold a window (a menu's command): what it drew shows meanwhile.
+	platform::flush_held_windows();
 	// The alert deletes itself on its own thread once answered; wait until it has.
 	std::unique_lock<std::mutex> lock(sched::mutex());
 	std::function<bool()> finished = [&] { return answer->done && !state->alive; };

@@ -27,8 +27,8 @@ public:
 	}
 	// With surface_mutex() held.
 	virtual render::Surface& surf() = 0;
-	// With surface_mutex() held; true when the backend must be told (damage was empty).
-	virtual bool add_damage_locked(render::IRect surfaceRect) = 0;
+	// With surface_mutex() held: drawn into surf(), shown at the window's next commit.
+	virtual void add_damage_locked(render::IRect surfaceRect) = 0;
 };
 
 } // namespace platform

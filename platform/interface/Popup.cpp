@@ -17,6 +17,7 @@ Popup::Popup(WindowImpl* owner, BView* view, render::IRect rect, int anchorX, in
 {
 	std::lock_guard<std::mutex> lock(fMutex);
 	fBuffer.resize(std::max(1, rect.width()), std::max(1, rect.height()), kUndrawn);
+	fBuffer.commit();
 }
 
 Popup::~Popup()

@@ -26,16 +26,14 @@ public:
 
 	BView* view() const { return fView; }
 	DrawBuffer& buffer() { return fBuffer; }
-	// Told to the backend once its first pass has drawn it, so it never shows empty.
+	// Told to the backend once its first pass is committed, so it never shows empty.
+	bool drawn = false;
 	bool shown = false;
 
 	// DrawLayer.
 	render::IRect area() const override { return fRect; }
 	render::Surface& surf() override { return fBuffer.surface(); }
-	bool add_damage_locked(render::IRect surfaceRect) override
-	{
-		return fBuffer.add_damage(surfaceRect);
-	}
+	void add_damage_locked(render::IRect surfaceRect) override { fBuffer.add_damage(surfaceRect); }
 
 	// WindowPeer.
 	void deliver_pointer(const PointerEvent& event) override;

@@ -49,21 +49,17 @@ paint(const Canvas& canvas, const Pane& pane, render::IRect touched, Draw draw)
 	// A call that is clipped away costs this one test (per pane).
 	if (touched.intersect(pane.bounds).empty())
 		return;
-	bool tell;
-	{
-		std::lock_guard<std::mutex> lock(canvas.layer->surface_mutex());
-		render::IRect changed;
-		for (const render::IRect& clip : pane.clips) {
-			render::IRect part = touched.intersect(clip);
-			if (part.empty())
-				continue;
-			draw(canvas.layer->surf(), clip);
-			changed = changed.unite(part);
-		}
-		tell = !changed.empty() && canvas.layer->add_damage_locked(changed);
+	std::lock_guard<std::mutex> lock(canvas.layer->surface_mutex());
+	render::IRect changed;
+	for (const render::IRect& clip : pane.clips) {
+		render::IRect part = touched.intersect(clip);
+		if (part.empty())
+			continue;
+		draw(canvas.layer->surf(), clip);
+		changed = changed.unite(part);
 	}
-	if (tell)
-		platform::backend().window_damaged(canvas.layer);
+	if (!changed.empty())
+		canvas.layer->add_damage_locked(changed);
 }
 
 // The view's canvas for one drawing call, which its window counts (for the tests).

@@ -72,6 +72,13 @@ BWindow::_WillQuit()
 }
 
 void
+BWindow::_WillUnlock()
+{
+	if (fImpl != nullptr)
+		fImpl->flush_drawing();
+}
+
+void
 BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	if (fImpl->dispatch(message))

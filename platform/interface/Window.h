@@ -80,6 +80,8 @@ public:
 
 protected:
 	void _WillQuit() override;
+	// What the window's views drew while it was held reaches the screen now.
+	void _WillUnlock() override;
 
 private:
 	std::unique_ptr<platform::WindowImpl> fImpl;

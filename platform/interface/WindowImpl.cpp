@@ -3,6 +3,8 @@
 
 #include "ViewGeometry.h"
 
+#include "../kernel/Scheduler.h"
+
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -23,6 +25,8 @@ WindowImpl::WindowImpl(BWindow* window, BRect frame, const char* title, window_t
 	: type(type_), flags(flags_), titleText(title != nullptr ? title : ""), fWindow(window),
 	  fTopView(nullptr), fFrame(frame)
 {
+	static const bool kHooked = (sched::set_block_hook(flush_held_windows), true);
+	(void)kHooked;
 	fTopView = new BView(frame.OffsetToCopy(0, 0), "", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
 	fTopView->_Attach(window);
 	set_frame(frame);

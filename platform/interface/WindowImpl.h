@@ -35,6 +35,9 @@ enum : uint32 {
 
 // Windows that exist, in creation order; guarded by sched::mutex().
 std::vector<BWindow*>& window_list();
+// Before the calling thread blocks: what it drew in the windows it holds is shown
+// (WindowImpl::flush_drawing).
+void flush_held_windows();
 // Whether the application has asked every window to quit; guarded by sched::mutex().
 // From then on a window that refuses is closed all the same, and a window shown is
 // asked at once and never appears.
@@ -114,12 +117,17 @@ public:
 
 	// Drawing: the surface (viewport-sized) and its mapping.
 	render::Surface& surf() override { return fBuffer.surface(); }
-	// With the surface mutex held; true when the backend must be told (damage was empty).
-	bool add_damage_locked(render::IRect surfaceRect) override;
+	// With the surface mutex held.
+	void add_damage_locked(render::IRect surfaceRect) override;
 	render::IRect area() const override { return viewport(); }
 	void invalidate(render::IRect windowRect);
 	// Draws every view that meets the invalid region, parents before children.
 	void run_updates();
+	// Shows what was drawn since the last time, in the window and its popups, all at once
+	// (DrawBuffer): when the thread that holds the window's lock lets it go (a message
+	// handled), or sleeps holding it (a press tracked by polling). A window of a new size
+	// is first drawn whole.
+	void flush_drawing();
 	void set_viewport_origin(int x, int y);
 	void update_viewport();
 
@@ -245,6 +253,7 @@ private:
 	std::atomic<uint32_t> fViewColor{render::rgb(216, 216, 216)};
 	render::IRect fInvalid; // guarded by the window's lock
 	bool fUpdatePosted = false;
+	bool fInPass = false; // an update pass is drawing (window's lock)
 
 	// Latest pointer state as delivered, and the state GetMouse last answered.
 	mutable std::mutex fPointerMutex; // also guards titleText

@@ -3,16 +3,38 @@
 
 #include "ViewGeometry.h"
 
+#include "../app/LooperState.h"
+#include "../kernel/Scheduler.h"
+
 #include <GraphicsDefs.h>
 #include <View.h>
 #include <Window.h>
 
 namespace platform {
 
-bool
+void
+flush_held_windows()
+{
+	std::vector<WindowImpl*> held;
+	{
+		std::lock_guard<std::mutex> lock(sched::mutex());
+		if (sched::current_locks() == 0)
+			return;
+		thread_id me = sched::current_thread_locked();
+		for (BWindow* window : window_list()) {
+			if (window->_State()->owner == me)
+				held.push_back(WindowImpl::of(window));
+		}
+	}
+	// Held by this thread, none of them can go meanwhile.
+	for (WindowImpl* impl : held)
+		impl->flush_drawing();
+}
+
+void
 WindowImpl::add_damage_locked(render::IRect surfaceRect)
 {
-	return fBuffer.add_damage(surfaceRect);
+	fBuffer.add_damage(surfaceRect);
 }
 
 render::IRect
@@ -51,30 +73,58 @@ WindowImpl::run_updates()
 	Pane shown[kMaxPanes];
 	int count = panes(shown);
 	render::IRect regions[kMaxPanes];
-	bool any = false;
-	for (int i = 0; i < count; i++) {
+	for (int i = 0; i < count; i++)
 		regions[i] = invalid.intersect(shown[i].window);
-		any = any || !regions[i].empty();
-	}
-	if (any) {
-		{
-			std::lock_guard<std::mutex> lock(fSurfaceMutex);
-			fBuffer.begin_pass();
-		}
-		// A pass per pane: a view's Draw is asked only for what one part of the window shows.
-		for (int i = 0; i < count; i++) {
-			if (!regions[i].empty())
-				_Draw(fTopView, regions[i]);
-		}
-		bool tell;
-		{
-			std::lock_guard<std::mutex> lock(fSurfaceMutex);
-			tell = fBuffer.end_pass();
-		}
-		if (tell)
-			backend().window_damaged(this);
+	// A pass per pane: a view's Draw is asked only for what one part of the window shows.
+	// A Draw that sleeps shows nothing of the pass meanwhile.
+	fInPass = true;
+	for (int i = 0; i < count; i++) {
+		if (!regions[i].empty())
+			_Draw(fTopView, regions[i]);
 	}
 	_DrawPopups(invalid);
+	fInPass = false;
+}
+
+void
+WindowImpl::flush_drawing()
+{
+	if (fInPass)
+		return;
+	// A window of a new size shows nothing at it before all of it is drawn: the update the
+	// resize asked for is drawn now, in the same commit.
+	bool drawFirst;
+	{
+		std::lock_guard<std::mutex> lock(fSurfaceMutex);
+		drawFirst = fBuffer.resize_pending() && shown;
+	}
+	if (drawFirst && fUpdatePosted)
+		run_updates();
+	bool tell, resized;
+	{
+		std::lock_guard<std::mutex> lock(fSurfaceMutex);
+		tell = fBuffer.commit(&resized);
+	}
+	if (resized)
+		backend().window_changed(this);
+	else if (tell)
+		backend().window_damaged(this);
+	// A Draw may close a popup: index, and look again each time.
+	for (size_t i = 0; i < fPopups.size(); i++) {
+		Popup* popup = fPopups[i].get();
+		if (!popup->drawn)
+			continue;
+		{
+			std::lock_guard<std::mutex> lock(popup->surface_mutex());
+			tell = popup->buffer().commit();
+		}
+		if (!popup->shown) {
+			popup->shown = true;
+			backend().window_shown(popup);
+		} else if (tell) {
+			backend().window_damaged(popup);
+		}
+	}
 }
 
 void
@@ -86,24 +136,9 @@ WindowImpl::_DrawPopups(render::IRect invalid)
 		render::IRect part = invalid.intersect(popup->area());
 		if (part.empty())
 			continue;
-		{
-			std::lock_guard<std::mutex> lock(popup->surface_mutex());
-			popup->buffer().begin_pass();
-		}
 		_Draw(popup->view(), part);
-		if (i >= fPopups.size() || fPopups[i].get() != popup)
-			continue;
-		bool tell;
-		{
-			std::lock_guard<std::mutex> lock(popup->surface_mutex());
-			tell = popup->buffer().end_pass();
-		}
-		if (!popup->shown) {
-			popup->shown = true;
-			backend().window_shown(popup);
-		} else if (tell) {
-			backend().window_damaged(popup);
-		}
+		if (i < fPopups.size() && fPopups[i].get() == popup)
+			popup->drawn = true;
 	}
 }
 

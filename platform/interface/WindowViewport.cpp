@@ -34,7 +34,7 @@ WindowImpl::fit_screen()
 	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		const render::Surface& surface = fBuffer.front();
+		const render::Surface& surface = fBuffer.surface();
 		if (w == surface.width && h == surface.height)
 			return false;
 	}
@@ -58,7 +58,7 @@ render::IRect
 WindowImpl::viewport() const
 {
 	int x = fViewX.load(), y = fViewY.load();
-	const render::Surface& surface = fBuffer.front();
+	const render::Surface& surface = fBuffer.surface();
 	return {x, y, x + surface.width - 1, y + surface.height - 1};
 }
 
@@ -146,16 +146,19 @@ WindowImpl::update_viewport()
 	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		const render::Surface& surface = fBuffer.front();
+		const render::Surface& surface = fBuffer.surface();
 		if (w != surface.width || h != surface.height)
 			fBuffer.resize(w, h, render::rgb(216, 216, 216));
+		// Until it is shown, the window has no picture to keep.
+		if (!shown)
+			fBuffer.commit();
 		fViewX = std::clamp(fViewX.load(), 0, cw - w);
 		fViewY = std::clamp(fViewY.load(), 0, ch - h);
 		fShownW = w;
 		fShownH = h;
 		// A band as tall as the viewport would leave nothing to scroll: then all of it does.
 		fBand = fPinned < h ? fPinned : 0;
-		fBuffer.damage_all();
+		fBuffer.add_damage(fBuffer.surface().bounds());
 	}
 	geometry_changed();
 	invalidate_shown();
@@ -166,7 +169,7 @@ WindowImpl::set_viewport_origin(int x, int y)
 {
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		const render::Surface& surface = fBuffer.front();
+		const render::Surface& surface = fBuffer.surface();
 		x = std::clamp(x, 0, fContentW.load() - surface.width);
 		y = std::clamp(y, 0, fContentH.load() - surface.height);
 		if (x == fViewX.load() && y == fViewY.load())

@@ -7,6 +7,7 @@
 #include <OS.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -197,6 +198,23 @@ current_thread()
 {
 	std::lock_guard<std::mutex> lock(gMutex);
 	return self_locked().id;
+}
+
+namespace {
+std::atomic<void (*)()> gBlockHook{nullptr};
+}
+
+void
+set_block_hook(void (*hook)())
+{
+	gBlockHook = hook;
+}
+
+void
+before_block()
+{
+	if (void (*hook)() = gBlockHook.load())
+		hook();
 }
 
 thread_id

@@ -43,6 +43,12 @@ void note_lock_taken();
 int current_locks();
 void note_lock_released();
 
+// Set once by the interface kit: run by snooze(), receive_data() and wait_for_thread()
+// before they block, without the mutex, so that what a thread holding a window drew shows
+// while it waits.
+void set_block_hook(void (*hook)());
+void before_block();
+
 // Starts a platform-registered thread that settle() waits for.
 thread_id start_registered(const char* name, std::function<int32()> body, bool resumeNow);
 

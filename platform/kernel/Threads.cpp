@@ -45,6 +45,7 @@ kill_thread(thread_id thread)
 status_t
 wait_for_thread(thread_id thread, status_t* exitValue)
 {
+	before_block();
 	std::unique_lock<std::mutex> lock(mutex());
 	auto it = thread_table().find(thread);
 	if (it == thread_table().end()) {
@@ -106,6 +107,7 @@ send_data(thread_id thread, int32 code, const void* buffer, size_t bufferSize)
 int32
 receive_data(thread_id* sender, void* buffer, size_t bufferSize)
 {
+	before_block();
 	std::unique_lock<std::mutex> lock(mutex());
 	ThreadRec& self = self_record();
 	bool killable = current_locks() == 0;
@@ -134,6 +136,7 @@ has_data(thread_id thread)
 status_t
 snooze_until(bigtime_t when)
 {
+	before_block();
 	std::unique_lock<std::mutex> lock(mutex());
 	bool killable = current_locks() == 0;
 	static const std::function<bool()> never;

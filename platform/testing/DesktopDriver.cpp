@@ -234,6 +234,11 @@ public:
 		desktop::DesktopBackend::Placed frame;
 		return placed(window, &frame) ? frame.height : 0;
 	}
+	int frames(BWindow* window) override
+	{
+		settle();
+		return fDesk.test_frames(WindowImpl::of(window));
+	}
 	std::string clipboard() override { return fDesk.clipboard_text(); }
 
 private:

@@ -391,6 +391,12 @@ window_point(BWindow* window, int x, int y)
 }
 
 int
+frames(BWindow* window)
+{
+	return driver().frames(window);
+}
+
+int
 surface_width(BWindow* window)
 {
 	return driver().surface_width(window);

@@ -123,6 +123,9 @@ std::vector<std::string> notices();
 // The window point that the surface's pixel (x, y) shows: where a backend delivers a press
 // on it.
 BPoint window_point(BWindow* window, int x, int y);
+// How many frames the backend has shown of the window (popups left out): each a new picture,
+// however much of it changed. What one handling of one message draws is one frame.
+int frames(BWindow* window);
 int surface_width(BWindow* window);
 int surface_height(BWindow* window);
 int viewport_x(BWindow* window);

@@ -137,6 +137,7 @@ public:
 		std::lock_guard<std::mutex> lock(impl->surface_mutex());
 		return impl->surface().height;
 	}
+	int frames(BWindow* window) override { return headless::frames(WindowImpl::of(window)); }
 	std::string clipboard() override { return headless::clipboard(); }
 
 private:

@@ -213,6 +213,11 @@ public:
 		SDL_Surface* s = framebuffer(window);
 		return s != nullptr ? s->h / fScale : 0;
 	}
+	int frames(BWindow* window) override
+	{
+		settle();
+		return sdl::testing::frames(fSdl, WindowImpl::of(window));
+	}
 	std::string clipboard() override { return fSdl.clipboard_text(); }
 
 private:

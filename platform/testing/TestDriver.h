@@ -54,6 +54,8 @@ public:
 	virtual rgb_color screen_pixel(int, int) { return make_color(0, 0, 0, 0); }
 	virtual int surface_width(BWindow* window) = 0;
 	virtual int surface_height(BWindow* window) = 0;
+	// The new pictures the backend has shown of the window (popups left out).
+	virtual int frames(BWindow* window) = 0;
 	virtual std::string clipboard() = 0;
 };
 

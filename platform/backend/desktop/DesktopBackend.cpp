@@ -255,6 +255,17 @@ DesktopBackend::test_placed(const WindowPeer* peer, render::IRect* content)
 	return false;
 }
 
+int
+DesktopBackend::test_frames(const WindowPeer* peer)
+{
+	for (const auto& window : fStack) {
+		std::lock_guard<std::mutex> lock(fMutex);
+		if (window->record->peer == peer)
+			return int(window->frames);
+	}
+	return 0;
+}
+
 const WindowPeer*
 DesktopBackend::test_active()
 {

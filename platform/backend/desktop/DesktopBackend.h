@@ -73,6 +73,8 @@ public:
 	// the peer is not shown.
 	bool test_placed(const WindowPeer* peer, render::IRect* content);
 	int test_scale() const { return fScale.load(); }
+	// How many turns took something new from the peer's window to present.
+	int test_frames(const WindowPeer* peer);
 	// The window that gets the keys, or null.
 	const WindowPeer* test_active();
 	// The window whose frame shows at desktop point (x, y), or null.
@@ -199,6 +201,7 @@ struct DesktopBackend::Placed {
 	int left = 0;
 	int top = 0;
 	unsigned programMoves = 0;
+	unsigned frames = 0; // turns that took something new to present (for the tests)
 	std::string title;
 	bool modal = false;
 	// A modal window's: the window that was active when it came, which it keeps every input

@@ -80,8 +80,10 @@ DesktopBackend::take_window_damage()
 			std::lock_guard<std::mutex> lock(peer->surface_mutex());
 			changed = peer->take_damage();
 		}
-		if (!changed.empty())
-			damage(changed.offset(w->x, w->y).intersect(w->content()));
+		if (changed.empty())
+			continue;
+		damage(changed.offset(w->x, w->y).intersect(w->content()));
+		w->frames++;
 	}
 }
 

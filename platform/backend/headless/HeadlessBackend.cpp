@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 namespace platform {
 namespace headless {
@@ -16,6 +17,7 @@ std::vector<WindowPeer*>& gShown = *new std::vector<WindowPeer*>;
 std::vector<WindowPeer*>& gPopups = *new std::vector<WindowPeer*>;
 std::string& gClipboard = *new std::string;
 std::vector<std::string>& gNotices = *new std::vector<std::string>; // guarded by gMutex
+std::map<const WindowPeer*, int>& gFrames = *new std::map<const WindowPeer*, int>; // gMutex
 std::atomic<int> gScreenW{1920};
 std::atomic<int> gScreenH{1080};
 std::atomic<bool> gPopupsOn{true};
@@ -31,21 +33,25 @@ public:
 
 	void window_shown(WindowPeer* peer) override
 	{
-		std::lock_guard<std::mutex> lock(gMutex);
+		std::unique_lock<std::mutex> lock(gMutex);
 		auto& list = peer->popup_owner() != nullptr ? gPopups : gShown;
 		if (std::find(list.begin(), list.end(), peer) == list.end())
 			list.push_back(peer);
+		lock.unlock();
+		present(peer);
 	}
 	void set_icon(const uint32_t*, int, int) override {}
 	void window_hidden(WindowPeer*) override {}
-	void window_changed(WindowPeer*) override {}
-	void window_damaged(WindowPeer*) override {}
+	// As a display does at its next frame, at once: what changed is taken and counted.
+	void window_changed(WindowPeer* peer) override { present(peer); }
+	void window_damaged(WindowPeer* peer) override { present(peer); }
 	void window_activate(WindowPeer*) override {}
 	void window_destroyed(WindowPeer* peer) override
 	{
 		std::lock_guard<std::mutex> lock(gMutex);
 		gShown.erase(std::remove(gShown.begin(), gShown.end(), peer), gShown.end());
 		gPopups.erase(std::remove(gPopups.begin(), gPopups.end(), peer), gPopups.end());
+		gFrames.erase(peer);
 	}
 
 	// Windows sit where the kits put them: the surface's top-left is the frame's.
@@ -89,6 +95,20 @@ public:
 		std::lock_guard<std::mutex> lock(gMutex);
 		gNotices.push_back(text);
 	}
+
+private:
+	static void present(WindowPeer* peer)
+	{
+		bool changed;
+		{
+			std::lock_guard<std::mutex> lock(peer->surface_mutex());
+			changed = !peer->take_damage().empty();
+		}
+		if (!changed)
+			return;
+		std::lock_guard<std::mutex> lock(gMutex);
+		gFrames[peer]++;
+	}
 };
 
 } // namespace
@@ -98,6 +118,14 @@ notices()
 {
 	std::lock_guard<std::mutex> lock(gMutex);
 	return gNotices;
+}
+
+int
+frames(const WindowPeer* peer)
+{
+	std::lock_guard<std::mutex> lock(gMutex);
+	auto it = gFrames.find(peer);
+	return it != gFrames.end() ? it->second : 0;
 }
 
 std::vector<WindowPeer*>

@@ -18,5 +18,8 @@ void set_popups(bool available);
 std::string clipboard();
 // What show_notice() was told, in order.
 std::vector<std::string> notices();
+// The new pictures the backend has taken from `peer` (each commit of its drawing that it was
+// told of): what a display would have presented.
+int frames(const WindowPeer* peer);
 
 } // namespace platform::headless

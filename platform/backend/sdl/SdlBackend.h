@@ -85,6 +85,8 @@ public:
 	SDL_Window* test_window(const WindowPeer* peer);
 	// Display pixels per window pixel.
 	int test_scale() const { return fDesktop.scale(); }
+	// How many presents of the peer's window showed something new.
+	int test_frames(const WindowPeer* peer);
 	// What the peer's window shows now, as 0x00RRGGBB, row after row (display pixels);
 	// false where the driver cannot read it back or the window is not shown.
 	bool test_read_presented(const WindowPeer* peer, std::vector<uint32_t>* pixels, int* width,

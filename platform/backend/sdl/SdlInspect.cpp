@@ -41,6 +41,13 @@ SdlBackend::test_drain()
 	return did;
 }
 
+int
+SdlBackend::test_frames(const WindowPeer* peer)
+{
+	SdlWindow* window = peer != nullptr ? window_of(peer) : nullptr;
+	return window != nullptr ? int(window->frames) : 0;
+}
+
 SDL_Window*
 SdlBackend::test_window(const WindowPeer* peer)
 {

@@ -31,6 +31,8 @@ SdlBackend::present(SdlWindow& e)
 		e.fullPending = false;
 		if (!e.canvas->copy(surface, damage, full, scale, fill))
 			return;
+		if (!damage.empty())
+			e.frames++;
 	}
 	e.canvas->show(e, scale, fill);
 	e.lastPresent = start;

@@ -37,4 +37,11 @@ scale(Backend& backend)
 	return b != nullptr ? b->test_scale() : 1;
 }
 
+int
+frames(Backend& backend, const WindowPeer* peer)
+{
+	SdlBackend* b = sdl(backend);
+	return b != nullptr ? b->test_frames(peer) : 0;
+}
+
 } // namespace platform::sdl::testing

@@ -17,5 +17,7 @@ bool drain(Backend& backend);
 SDL_Window* window_of(Backend& backend, const WindowPeer* peer);
 // Display pixels per window pixel.
 int scale(Backend& backend);
+// How many presents of the peer's window showed something new.
+int frames(Backend& backend, const WindowPeer* peer);
 
 } // namespace platform::sdl::testing

@@ -53,6 +53,7 @@ struct SdlWindow {
 	std::string title; // as the peer has it; the shown one may differ (shown_title)
 	unsigned icon = 0;
 	bool presentPending = false;
+	unsigned frames = 0; // presents that showed something new (for the tests)
 	bool fullPending = false;
 	Clock::time_point lastPresent{};
 
