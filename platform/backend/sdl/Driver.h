@@ -83,6 +83,12 @@ struct Driver {
 	void (*windowMade)(SDL_Window* window);
 	// The window's surface is now window.width x window.height: the SDL window follows.
 	void (*fit)(SdlWindow& window, int scale);
+	// Right before fit: `content` is what the window shows at its new size, for the window
+	// system to paint what the resize lays bare with, so that no frame shows the window at
+	// its new size without its picture; true when it took it. Null: it cannot.
+	bool (*setBackdrop)(SDL_Window* window, const render::Surface& content, int scale);
+	// The window has presented at its new size: what setBackdrop left goes.
+	void (*clearBackdrop)(SDL_Window* window);
 	// A window event of one of the backend's windows, before the shared handling.
 	void (*windowEvent)(SdlWindow& window, const SDL_WindowEvent& event);
 	// Destroys the SDL window and what SDL leaves of it in the window system. Null:

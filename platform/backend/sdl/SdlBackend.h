@@ -118,6 +118,7 @@ private:
 	void hide(SdlWindow& window);
 	void change(SdlWindow& window);
 	void refit(SdlWindow& window, const PeerState& state);
+	void set_backdrop(SdlWindow& window, int scale);
 	void relate(SdlWindow& window, bool modal);
 	std::string shown_title(const std::string& title) const;
 	// SdlIcon.cpp.

@@ -53,7 +53,9 @@ struct SdlWindow {
 	std::string title; // as the peer has it; the shown one may differ (shown_title)
 	unsigned icon = 0;
 	bool presentPending = false;
-	unsigned frames = 0; // presents that showed something new (for the tests)
+	bool backdrop = false; // the driver's setBackdrop holds a picture until the next resize
+						   // is presented
+	unsigned frames = 0;   // presents that showed something new (for the tests)
 	bool fullPending = false;
 	Clock::time_point lastPresent{};
 

@@ -44,6 +44,10 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 		fDesktop.changed = true;
 		e->fullPending = true;
 		present(*e);
+		if (e->backdrop) {
+			e->backdrop = false;
+			driver().clearBackdrop(e->window);
+		}
 		break;
 	case SDL_WINDOWEVENT_EXPOSED:
 		e->fullPending = true;

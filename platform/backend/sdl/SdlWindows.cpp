@@ -331,12 +331,8 @@ SdlBackend::refit(SdlWindow& e, const PeerState& state)
 	e.width = state.width;
 	e.height = state.height;
 	int scale = fDesktop.scale();
-	if (resized) {
-		e.ask_size(e.width, e.height);
-		driver().fit(e, scale);
-		e.fullPending = true;
-	}
-	// A larger window may now reach past the screen's edge.
+	// A larger window may now reach past the screen's edge: it goes where it fits before
+	// it takes the size, so that it is never seen at the new size in the old place.
 	if (moved || resized) {
 		SDL_Point at = moved ? fDesktop.place(e, state.left * scale, state.top * scale)
 							 : fDesktop.place(e, e.x, e.y);
@@ -344,6 +340,28 @@ SdlBackend::refit(SdlWindow& e, const PeerState& state)
 			SDL_SetWindowPosition(e.window, at.x, at.y);
 		window_moved(e, at.x, at.y);
 	}
+	if (resized) {
+		e.ask_size(e.width, e.height);
+		set_backdrop(e, scale);
+		driver().fit(e, scale);
+		e.fullPending = true;
+	}
+}
+
+// The window's new picture, handed to the window system to show from the moment it takes
+// the new size: the peer's front has that size already.
+void
+SdlBackend::set_backdrop(SdlWindow& e, int scale)
+{
+	if (driver().setBackdrop == nullptr)
+		return;
+	PeerUse peer(fRegistry, e.record);
+	if (!peer)
+		return;
+	std::lock_guard<std::mutex> lock(peer->surface_mutex());
+	render::Surface surface = peer->surface();
+	if (surface.width == e.width && surface.height == e.height)
+		e.backdrop = driver().setBackdrop(e.window, surface, scale) || e.backdrop;
 }
 
 } // namespace platform::sdl

@@ -1,6 +1,7 @@
 // The SDL backend's X11 driver: frames, owners and the desktop's changes through Xlib,
-// popups, the server's own pointer, the moves it sends, the clipboard, and the software
-// framebuffer.
+// popups, the server's own pointer, the moves it sends, the clipboard, the software
+// framebuffer, and what the server paints a window with while it takes a new size.
+#include "X11Backdrop.h"
 #include "X11Clipboard.h"
 #include "X11Desktop.h"
 #include "X11Moves.h"
@@ -106,6 +107,8 @@ const Driver kX11Driver = {
 	.makeCanvas = make_framebuffer_canvas,
 	.windowMade = window_made,
 	.fit = fit,
+	.setBackdrop = x11::set_backdrop,
+	.clearBackdrop = x11::clear_backdrop,
 	.windowEvent = nullptr,
 	.destroyWindow = destroy_window,
 	.screenBounds = x11::screen_bounds,

@@ -1,0 +1,86 @@
+// What the X server paints a window with while it takes a new size: the new picture.
+#include "X11Backdrop.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <vector>
+
+namespace platform::sdl::x11 {
+
+namespace {
+
+bool
+x_window(SDL_Window* window, Display** display, Window* xwindow)
+{
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+		return false;
+	*display = info.info.x11.display;
+	*xwindow = info.info.x11.window;
+	return true;
+}
+
+} // namespace
+
+bool
+set_backdrop(SDL_Window* window, const render::Surface& content, int scale)
+{
+	Display* display = nullptr;
+	Window xwindow = 0;
+	if (content.pixels == nullptr || scale < 1 || !x_window(window, &display, &xwindow))
+		return false;
+	XWindowAttributes attributes;
+	if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.visual == nullptr ||
+		attributes.visual->red_mask != 0xff0000 || attributes.visual->green_mask != 0xff00 ||
+		attributes.visual->blue_mask != 0xff || attributes.depth != 24)
+		return false;
+	unsigned width = unsigned(content.width * scale), height = unsigned(content.height * scale);
+	std::vector<render::pixel> scaled;
+	const render::pixel* pixels = content.pixels;
+	int stride = content.stride;
+	if (scale > 1) {
+		scaled.resize(size_t(width) * height);
+		for (unsigned y = 0; y < height; y++) {
+			const render::pixel* row =
+				content.pixels + size_t(y / unsigned(scale)) * content.stride;
+			for (unsigned x = 0; x < width; x++)
+				scaled[size_t(y) * width + x] = row[x / unsigned(scale)];
+		}
+		pixels = scaled.data();
+		stride = int(width);
+	}
+	XImage* image = XCreateImage(display, attributes.visual, unsigned(attributes.depth), ZPixmap, 0,
+								 const_cast<char*>(reinterpret_cast<const char*>(pixels)), width,
+								 height, 32, stride * 4);
+	if (image == nullptr)
+		return false;
+	bool usable = image->bits_per_pixel == 32;
+	if (usable) {
+		Pixmap pixmap = XCreatePixmap(display, xwindow, width, height, unsigned(attributes.depth));
+		GC gc = XCreateGC(display, pixmap, 0, nullptr);
+		XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
+		XFreeGC(display, gc);
+		// The window holds the pixmap for as long as it is its background.
+		XSetWindowBackgroundPixmap(display, xwindow, pixmap);
+		XFreePixmap(display, pixmap);
+	}
+	image->data = nullptr; // the pixels are not the image's to free
+	XDestroyImage(image);
+	return usable;
+}
+
+void
+clear_backdrop(SDL_Window* window)
+{
+	Display* display = nullptr;
+	Window xwindow = 0;
+	if (!x_window(window, &display, &xwindow))
+		return;
+	XSetWindowBackgroundPixmap(display, xwindow, None);
+	XFlush(display);
+}
+
+} // namespace platform::sdl::x11
