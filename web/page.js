@@ -36,7 +36,11 @@
 			restart.focus();
 	}
 
-	restart.addEventListener("click", () => location.reload());
+	// Once the game has ended, a click anywhere starts it again.
+	notice.addEventListener("click", () => {
+		if (!restart.hidden)
+			location.reload();
+	});
 
 	// The desktop's size in device pixels, and its scale: the pixel ratio rounded, at least 1.
 	function scaleNow() {
@@ -57,16 +61,21 @@
 	}
 
 	function observeSize() {
+		// The device pixels as the browser lays them out where it says so, exact where the
+		// ratio is not whole; where they are not the CSS size times the ratio (Chromium's
+		// emulated ratios report CSS pixels there), that product.
 		const observer = new ResizeObserver((entries) => {
 			const entry = entries[entries.length - 1];
-			if (entry.devicePixelContentBoxSize) {
-				resize(entry.devicePixelContentBoxSize[0].inlineSize,
-					entry.devicePixelContentBoxSize[0].blockSize);
-			} else {
-				const ratio = window.devicePixelRatio || 1;
-				resize(Math.round(entry.contentRect.width * ratio),
-					Math.round(entry.contentRect.height * ratio));
+			const ratio = window.devicePixelRatio || 1;
+			let width = Math.round(entry.contentRect.width * ratio);
+			let height = Math.round(entry.contentRect.height * ratio);
+			const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+			if (box && Math.abs(box.inlineSize - width) <= 1 &&
+				Math.abs(box.blockSize - height) <= 1) {
+				width = box.inlineSize;
+				height = box.blockSize;
 			}
+			resize(width, height);
 		});
 		try {
 			observer.observe(canvas, {box: "device-pixel-content-box"});
@@ -227,8 +236,8 @@
 				running = false;
 				status.exitStatus = code;
 				setState("ended");
-				context.clearRect(0, 0, canvas.width, canvas.height);
-				showNotice("Fieldwarden has ended.", true);
+				canvas.style.visibility = "hidden";
+				showNotice("Fieldwarden has ended. Click to play again.", true);
 			},
 			onAbort(what) {
 				running = false;
