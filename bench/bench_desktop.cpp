@@ -1,6 +1,7 @@
 // Benchmarks of the desktop backend (the browser's): what a change costs from a window's
-// surface to the page's screen, composed with the other windows, scaled and presented. Run
-// alone (--benchmark_filter=Desktop): a process has one backend, and these need the desktop.
+// surface to the page's screen, composed with the other windows, scaled and presented, in CPU
+// time (presents are paced to the display's frames). Run alone (--benchmark_filter=Desktop): a
+// process has one backend, and these need the desktop.
 #include "../platform/backend/Backend.h"
 #include "../platform/backend/desktop/Screen.h"
 
@@ -67,8 +68,15 @@ public:
 			fBehind->Quit();
 		Turn();
 	}
-	// The backend's main-thread turn, as the application's loop takes it between messages.
-	static void Turn() { platform::backend().pump(0); }
+	// The backend's main-thread turn, as the application's loop takes it between messages:
+	// what is drawn reaches the screen at the next display frame, so a turn may wait for it
+	// (the CPU time leaves the wait out).
+	static void Turn()
+	{
+		int64_t before = gScreen.fPixels;
+		for (int i = 0; i < 10 && gScreen.fPixels == before; i++)
+			platform::backend().pump(17000);
+	}
 
 	BWindow* fBehind;
 	BWindow* fWindow;

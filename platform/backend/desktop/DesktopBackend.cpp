@@ -182,9 +182,10 @@ DesktopBackend::window_destroyed(WindowPeer* peer)
 	poke();
 }
 
-// What other threads asked, what the page sent, then what changed is presented.
+// What other threads asked, what the page sent, then what changed is presented: paced, at
+// most once a display frame, as the page's canvas shows no more.
 bool
-DesktopBackend::turn()
+DesktopBackend::turn(bool paced)
 {
 	if (!fRunning)
 		return false;
@@ -193,8 +194,10 @@ DesktopBackend::turn()
 	did = handle_inputs() || did;
 	did = apply_requests() || did;
 	take_window_damage();
-	if (fVisible && !fDamage.empty()) {
+	bigtime_t now = sched::now();
+	if (fVisible && !fDamage.empty() && (!paced || now - fLastPresent >= kFrameUs)) {
 		present();
+		fLastPresent = now;
 		did = true;
 	}
 	return did || pending;
@@ -205,18 +208,21 @@ DesktopBackend::pump(int64_t timeoutUs)
 {
 	if (!fRunning)
 		return;
-	if (turn())
+	if (turn(true))
 		return;
 	// Beyond a day counts as forever, so the deadline's arithmetic cannot overflow.
 	constexpr int64_t kDayUs = 86400LL * 1000000;
 	bigtime_t deadline =
 		timeoutUs < 0 || timeoutUs > kDayUs ? sched::kForever : sched::now() + timeoutUs;
+	// What waits for the next frame.
+	if (fVisible && !fDamage.empty())
+		deadline = std::min(deadline, fLastPresent + kFrameUs);
 	{
 		std::unique_lock<std::mutex> lock(sched::mutex());
 		std::function<bool()> ready = [this] { return fPending.load(); };
 		sched::wait(lock, ready, deadline, false);
 	}
-	turn();
+	turn(true);
 }
 
 std::string

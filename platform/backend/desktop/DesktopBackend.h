@@ -66,7 +66,7 @@ public:
 	void vibrate(int milliseconds) override { fScreen->vibrate(milliseconds); }
 
 	// For the test controls, on the main thread: one turn of pump() that never waits.
-	bool test_drain() { return turn(); }
+	bool test_drain() { return turn(false); }
 	// Any thread: something waits for the main thread.
 	void poke();
 	// Where the peer's content lies on the desktop (window pixels) and its size; false while
@@ -87,9 +87,9 @@ public:
 private:
 	class PeerUse;
 
-	// Carries out what is asked and queued and presents what changed; true when anything was
-	// waiting.
-	bool turn();
+	// Carries out what is asked and queued and presents what changed (`paced`: unless the
+	// last present was less than a frame ago); true when anything was waiting.
+	bool turn(bool paced);
 
 	// DesktopWindows.cpp: what other threads asked, carried out.
 	template <typename Mark> void notify(WindowPeer* peer, bool create, Mark mark);
@@ -165,11 +165,13 @@ private:
 	std::vector<uint32_t> fDesk;  // the desktop in window pixels, 0x00RRGGBB
 	std::vector<uint8_t> fDevice; // the desktop in device pixels, RGBA
 	render::IRect fDamage;        // window pixels, not yet presented
-	uint32_t fButtons = 0;        // held, as the page last said
-	Placed* fPressed = nullptr;   // the window that got the press, until every button is up
-	bool fDragging = false;       // the press is on fPressed's title bar
-	bool fOnClose = false;        // the press began on fPressed's close box
-	int fGrabX = 0;               // where in the window's content the title was taken
+	static constexpr int64_t kFrameUs = 16667;
+	int64_t fLastPresent = 0;   // sched::now() at the last present
+	uint32_t fButtons = 0;      // held, as the page last said
+	Placed* fPressed = nullptr; // the window that got the press, until every button is up
+	bool fDragging = false;     // the press is on fPressed's title bar
+	bool fOnClose = false;      // the press began on fPressed's close box
+	int fGrabX = 0;             // where in the window's content the title was taken
 	int fGrabY = 0;
 	int fTouch = -1;          // the one touch point that acts as the left button
 	bool fTouchPress = false; // the press in progress is that finger's
