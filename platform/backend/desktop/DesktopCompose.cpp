@@ -141,11 +141,11 @@ DesktopBackend::draw_frame(const Placed& w, render::IRect clip)
 			  active ? kActiveText : kInactiveText, text);
 }
 
-// What changed, composed, scaled and shown; nothing while the page is hidden.
+// What changed, composed, scaled and shown.
 void
 DesktopBackend::present()
 {
-	if (!fVisible || fDamage.empty())
+	if (fDamage.empty())
 		return;
 	render::IRect area = fDamage;
 	fDamage = {};
