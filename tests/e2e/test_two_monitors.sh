@@ -48,6 +48,12 @@ at()
 	[ "$X $Y" = "$2 $3" ]
 }
 
+# Under LeakSanitizer, what SDL leaves of the unplugged output is told apart
+# (tests/lsan-display-removed.supp); the last suppressions file named is the one taken.
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+	cat "$(dirname "$0")/../lsan.supp" "$(dirname "$0")/../lsan-display-removed.supp" >"$E2E_OUT/lsan.supp"
+	export LSAN_OPTIONS="$LSAN_OPTIONS:suppressions=$E2E_OUT/lsan.supp"
+fi
 game_start game
 content "$GAME_WINDOW"
 # Where kwin puts the content when asked for its frame at (1000, 100).
