@@ -103,7 +103,8 @@ public:
 	float StringWidth(const char* string) const { return fFont.StringWidth(string); }
 	void GetFontHeight(font_height* height) const { fFont.GetHeight(height); }
 
-	// Drawing, at once, clipped to what may be drawn.
+	// Drawing, clipped to what may be drawn; into the surface at once, on the screen when the
+	// window's holder lets it go or sleeps (all of a handling's drawing in one frame).
 	void StrokeLine(BPoint start, BPoint end);
 	void StrokeRect(BRect rect);
 	void FillRect(BRect rect);
