@@ -191,8 +191,13 @@ main(int argc, char** argv)
 		frames[count++] = (struct Frame){w, h, hash, black, at};
 		still = at;
 	}
+	free(last);
+	XShmDetach(display, &shm);
+	shmdt(shm.shmaddr);
+	XCloseDisplay(display);
 	if (count == 0) {
 		printf("frames 0 new_size 0 black 0 partial 0 painted -1 size 0x0\n");
+		free(frames);
 		return 0;
 	}
 	struct Frame* board = &frames[count - 1];
@@ -217,8 +222,6 @@ main(int argc, char** argv)
 	}
 	printf("frames %d new_size %d black %d partial %d painted %.1f size %dx%d\n", count, newSize,
 		   black, partial, painted, board->width, board->height);
-	XShmDetach(display, &shm);
-	shmdt(shm.shmaddr);
-	XCloseDisplay(display);
+	free(frames);
 	return 0;
 }
