@@ -16,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -384,6 +387,64 @@ TEST_P(DesktopBackend, OneTouchActsAsTheLeftButton)
 	EXPECT_EQ(view->fTouches.load(), 3) << "each press is marked as a finger's";
 	Click(150, 150);
 	EXPECT_EQ(view->fTouches.load(), 3) << "a click is not";
+}
+
+// Whatever the page sends, the desktop keeps answering: sizes and scales out of range, points
+// far off it, buttons it has not, a key's text without its end, touches never begun.
+TEST_P(DesktopBackend, AnyInputLeavesTheDesktopAnswering)
+{
+	Recorder* view;
+	BWindow* window = Open(BRect(100, 100, 299, 199), kRed, &view);
+	auto input = [](Input::Kind kind) {
+		Input in;
+		in.kind = kind;
+		return in;
+	};
+	std::vector<Input> inputs;
+	for (auto [w, h, scale] : {std::tuple{0, 0, 0}, {-5, -7, -3}, {1, 1, 99}, {3, 2, 1}}) {
+		Input in = input(Input::Resize);
+		in.width = w;
+		in.height = h;
+		in.scale = scale;
+		inputs.push_back(in);
+	}
+	for (auto kind : {Input::PointerDown, Input::PointerMove, Input::PointerUp, Input::Wheel,
+					  Input::PointerUp}) {
+		for (int far : {INT_MIN, INT_MAX}) {
+			Input in = input(kind);
+			in.x = in.y = in.dx = in.dy = far;
+			in.buttons = 0xffffffff;
+			in.clicks = far;
+			inputs.push_back(in);
+		}
+	}
+	Input key = input(Input::Key);
+	memset(key.bytes, 'k', sizeof(key.bytes));
+	inputs.push_back(key);
+	memset(key.bytes, 0xff, sizeof(key.bytes));
+	inputs.push_back(key);
+	for (auto kind : {Input::TouchEnd, Input::TouchCancel, Input::TouchMove}) {
+		Input in = input(kind);
+		in.touch = -1;
+		inputs.push_back(in);
+	}
+	inputs.push_back(input(Input::Kind(200)));
+	for (const Input& in : inputs)
+		platform::desktop::push(in);
+	test::settle();
+
+	int scale = GetParam().scale;
+	Input back = input(Input::Resize);
+	back.width = (1920 + 2 * kBorder) * scale;
+	back.height = (1080 + kTitle + kBorder) * scale;
+	back.scale = scale;
+	platform::desktop::push(back);
+	test::settle();
+	BRect frame = window->Frame();
+	Click(int(frame.left) + 20, int(frame.top) + 20);
+	EXPECT_EQ(view->fPresses.load(), 1);
+	EXPECT_TRUE(same(test::pixel(window, 5, 5), kRed));
+	EXPECT_EQ(test::surface_width(window), 200);
 }
 
 std::vector<test::ContractBackend>

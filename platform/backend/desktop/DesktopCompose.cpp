@@ -30,9 +30,11 @@ const TextStyle kTitleStyle{12, true};
 void
 DesktopBackend::resize_desktop(int width, int height, int scale)
 {
+	// Larger than any canvas a browser makes; a desktop never holds more.
+	constexpr int kMostDevice = 8192;
 	scale = std::clamp(scale, 1, 8);
-	fDeviceW = std::max(1, width);
-	fDeviceH = std::max(1, height);
+	fDeviceW = std::clamp(width, 1, kMostDevice);
+	fDeviceH = std::clamp(height, 1, kMostDevice);
 	fDeskW = std::max(1, fDeviceW / scale);
 	fDeskH = std::max(1, fDeviceH / scale);
 	fScale = scale;

@@ -15,6 +15,24 @@ namespace {
 
 constexpr int kArrowStep = 16;
 
+// What the page sends is taken as it comes, but never past what the desktop can hold: a
+// position far off the desktop stays far off, a key's text ends within its bytes, and only the
+// three buttons count.
+Input
+sane(Input input)
+{
+	constexpr int kFar = 1 << 20;
+	constexpr int kScrollMost = 1 << 24;
+	input.x = std::clamp(input.x, -kFar, kFar);
+	input.y = std::clamp(input.y, -kFar, kFar);
+	input.dx = std::clamp(input.dx, -kScrollMost, kScrollMost);
+	input.dy = std::clamp(input.dy, -kScrollMost, kScrollMost);
+	input.buttons &= B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON;
+	input.clicks = std::max(1, input.clicks);
+	input.bytes[sizeof(input.bytes) - 1] = '\0';
+	return input;
+}
+
 // Rounded towards the top-left, also left of the desktop's origin.
 int
 unscale(int device, int scale)
@@ -33,7 +51,7 @@ DesktopBackend::handle_inputs()
 		inputs.swap(inbox().inputs);
 	}
 	for (const Input& input : inputs)
-		handle(input);
+		handle(sane(input));
 	return !inputs.empty();
 }
 
