@@ -65,7 +65,8 @@ public:
 	void show_notice(const std::string& text) override;
 	void vibrate(int milliseconds) override { fScreen->vibrate(milliseconds); }
 
-	// For the test controls, on the main thread: one turn of pump() that never waits.
+	// For the test controls, on the main thread: one turn of pump() that never waits and
+	// presents at once.
 	bool test_drain() { return turn(false); }
 	// Any thread: something waits for the main thread.
 	void poke();

@@ -17,7 +17,8 @@ public:
 	// of the desktop changed. `rgba` holds the whole desktop, 4 bytes a pixel (red, green,
 	// blue, 255), `stride` bytes a row; it is valid only during the call.
 	virtual void present(const uint8_t* rgba, int stride, int x, int y, int width, int height) = 0;
-	// A short vibration, where the device has one; by default none.
+	// From any thread (the window's that asks): a short vibration, where the device has one;
+	// by default none.
 	virtual void vibrate(int milliseconds) { (void)milliseconds; }
 	// On the main thread: a problem the program's own windows cannot show (no face to draw
 	// text with), for the page to tell the player, returning once told; standard error has it
