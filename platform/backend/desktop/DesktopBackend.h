@@ -74,7 +74,7 @@ public:
 	// the peer is not shown.
 	bool test_placed(const WindowPeer* peer, render::IRect* content);
 	int test_scale() const { return fScale.load(); }
-	// How many turns took something new from the peer's window to present.
+	// How many presents showed something new of the peer's window.
 	int test_frames(const WindowPeer* peer);
 	// The window that gets the keys, or null.
 	const WindowPeer* test_active();
@@ -204,7 +204,10 @@ struct DesktopBackend::Placed {
 	int left = 0;
 	int top = 0;
 	unsigned programMoves = 0;
-	unsigned frames = 0; // turns that took something new to present (for the tests)
+	// Presents that showed something new of it (for the tests), and whether something new
+	// waits for the next.
+	unsigned frames = 0;
+	bool newPicture = false;
 	std::string title;
 	bool modal = false;
 	// A modal window's: the window that was active when it came, which it keeps every input

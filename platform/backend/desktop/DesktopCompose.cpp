@@ -85,7 +85,7 @@ DesktopBackend::take_window_damage()
 		if (changed.empty())
 			continue;
 		damage(changed.offset(w->x, w->y).intersect(w->content()));
-		w->frames++;
+		w->newPicture = true;
 	}
 }
 
@@ -152,6 +152,10 @@ DesktopBackend::present()
 	render::IRect area = fDamage;
 	fDamage = {};
 	compose(area);
+	for (const auto& w : fStack) {
+		w->frames += w->newPicture ? 1 : 0;
+		w->newPicture = false;
+	}
 	int s = fScale.load();
 	int left = area.left * s, top = area.top * s;
 	int right = area.right == fDeskW - 1 ? fDeviceW - 1 : (area.right + 1) * s - 1;
