@@ -142,6 +142,9 @@ MineView::MouseDown(BPoint where)
 		ToggleFlag(x, y);
 	else
 		UncoverAround(x, y);
+	// A win or a loss has the whole board redrawn: drawn in this handling, it reaches the
+	// screen in the frame that shows the cells the release uncovered, not one frame later.
+	Window()->UpdateIfNeeded();
 }
 
 // A finger has one button and hides what it presses: a tap uncovers a covered cell and clears
@@ -210,4 +213,5 @@ MineView::_TrackTouch(int32 x, int32 y)
 		UncoverAround(x, y);
 	else
 		Uncover(x, y);
+	Window()->UpdateIfNeeded();
 }
