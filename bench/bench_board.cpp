@@ -3,6 +3,7 @@
 #include "../tests/support/BoardProbe.h"
 
 #include <Application.h>
+#include <DigitView.h>
 #include <HighScores.h>
 #include <MineView.h>
 #include <Window.h>
@@ -203,5 +204,19 @@ BM_DrawViewport(benchmark::State& state)
 	Redraw(state, board);
 }
 BENCHMARK(BM_DrawViewport)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond);
+
+// What a clock tick draws: the time counter's three digits.
+void
+BM_DrawTimeCounter(benchmark::State& state)
+{
+	Board board(8, 8);
+	board.fView->NewGame(LEVEL_BEGINNER, 8, 8, 10);
+	DigitView* counter = board.fView->TimeCounter();
+	for (auto _ : state) {
+		counter->fValue = (counter->fValue + 1) % 1000;
+		counter->DrawValue();
+	}
+}
+BENCHMARK(BM_DrawTimeCounter)->Unit(benchmark::kMicrosecond);
 
 } // namespace
