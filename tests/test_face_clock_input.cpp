@@ -107,6 +107,28 @@ TEST_F(Play, ClockReadsOneAtTheFirstReleaseAndTwoASecondLater)
 	EXPECT_EQ(Probe().Time(), 3);
 }
 
+// A running game that nothing else changes costs one wake of the clock's thread a second,
+// the 63 lines of the time counter's digits and one frame: no message to the window's
+// thread, no other drawing.
+TEST_F(Play, ATickIsOneWakeOfTheClockAndTheCountersDigits)
+{
+	StartWith(LEVEL_CUSTOM, kOpenBoard);
+	Click(1, 1);
+	thread_id clock = Probe().ClockThread();
+	thread_id window = fWindow->Thread();
+	int64 clockWakes = test::wakeups(clock);
+	int64 windowWakes = test::wakeups(window);
+	uint64 calls = test::drawing_calls(fWindow);
+	int frames = test::frames(fWindow);
+	for (int second = 0; second < 10; second++)
+		test::advance(kSecond);
+	EXPECT_EQ(Time(), "011");
+	EXPECT_EQ(test::wakeups(clock) - clockWakes, 10);
+	EXPECT_EQ(test::wakeups(window) - windowWakes, 0);
+	EXPECT_EQ(test::drawing_calls(fWindow) - calls, uint64(10 * 63));
+	EXPECT_EQ(test::frames(fWindow) - frames, 10);
+}
+
 TEST_F(Play, HeldPressFreezesTheClockAndItCatchesUpAfterTheRelease)
 {
 	StartWith(LEVEL_CUSTOM, kOpenBoard);
@@ -185,6 +207,21 @@ TEST_F(Play, GameWonByTheReleaseThatStartedItRecordsZero)
 	EXPECT_EQ(gHighScores.BestTime(LEVEL_BEGINNER), 0);
 	test::advance(3 * kSecond);
 	EXPECT_EQ(Time(), "000");
+	EXPECT_TRUE(ShowsFace(2));
+}
+
+// The release that floods and wins shows its result whole in one frame: the uncovered cells,
+// the flags the win puts on the mines and the winning face.
+TEST_F(Play, AWinningReleaseIsOneFrame)
+{
+	StartWith(LEVEL_BEGINNER, kOpenBoard);
+	Press(4, 4, B_PRIMARY_MOUSE_BUTTON);
+	int frames = test::frames(fWindow);
+	Release(4, 4);
+	EXPECT_EQ(test::frames(fWindow) - frames, 1);
+	EXPECT_TRUE(Shows(0, 0, 'F', false));
+	EXPECT_TRUE(Shows(7, 7, 'F', false));
+	EXPECT_TRUE(Shows(4, 4, '0', false));
 	EXPECT_TRUE(ShowsFace(2));
 }
 
