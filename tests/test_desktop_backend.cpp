@@ -2,6 +2,7 @@
 // their title, closed by their close box, raised and focused by a press, kept from their
 // windows by an alert, kept on a desktop that changes size; the page's keys, touches and
 // visibility. Input comes through the seam in device pixels, as the page pushes it.
+#include "../platform/backend/Backend.h"
 #include "../platform/backend/desktop/Screen.h"
 
 #include "BackendTest.h"
@@ -387,6 +388,30 @@ TEST_P(DesktopBackend, OneTouchActsAsTheLeftButton)
 	EXPECT_EQ(view->fTouches.load(), 3) << "each press is marked as a finger's";
 	Click(150, 150);
 	EXPECT_EQ(view->fTouches.load(), 3) << "a click is not";
+}
+
+// The application's loop presents at most once a display frame: what is drawn within one
+// frame of the last present waits for the next, and comes then as one picture.
+TEST_P(DesktopBackend, TheLoopPresentsAtMostOnceADisplayFrame)
+{
+	Recorder* view;
+	BWindow* window = Open(BRect(100, 100, 199, 199), kRed, &view);
+	int before = test::frames(window);
+	test::hold_display(true);
+	for (rgb_color color : {kGreen, kBlue}) {
+		ASSERT_TRUE(window->Lock());
+		view->SetHighColor(color);
+		view->FillRect(BRect(0, 0, 9, 9));
+		window->Unlock();
+		test::settle();
+		platform::backend().pump(0);
+		EXPECT_EQ(test::frames(window), before) << "within the frame";
+	}
+	test::advance(16667);
+	platform::backend().pump(0);
+	EXPECT_EQ(test::frames(window), before + 1) << "at the next frame, both drawings at once";
+	test::hold_display(false);
+	EXPECT_TRUE(same(test::pixel(window, 5, 5), kBlue));
 }
 
 // Whatever the page sends, the desktop keeps answering: sizes and scales out of range, points
