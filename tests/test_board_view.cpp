@@ -180,7 +180,9 @@ TEST_F(BoardFixture, AFloodDrawsTheCellsThatShowAndNoOther)
 	rows[150][250] = '*';
 	rows[199][0] = 'f';
 	StartWith(LEVEL_CUSTOM, rows);
+	ASSERT_TRUE(fWindow->Lock());
 	fWindow->SetPinnedHeight(52);
+	fWindow->Unlock();
 	test::scroll_to(fWindow, 2000, 1200);
 	test::settle();
 	// The window's part that shows below the band, and the cells it meets.
