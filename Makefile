@@ -37,7 +37,8 @@ run: deps-run
 	cmake --build $(BUILD) -j $(JOBS) --target fieldwarden
 	./$(BUILD)/fieldwarden
 
-test: build
+# The browser version is built too: the browser's e2e (ctest web.e2e) plays it.
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-unit: build

@@ -60,10 +60,12 @@ foreach(face DejaVuSans DejaVuSans-Bold)
 endforeach()
 add_custom_target(fw_web_fonts DEPENDS ${fw_web_font_outputs})
 
-# What the game's threads need at once: main's worker, the window threads (main window,
-# dialog, alert, best times, menus), the clock, the font look-up and the signal watcher. A
-# thread beyond the pool waits for the page to start a worker.
-set(FW_WEB_THREADS 12)
+# The workers started with the page, each loading the program before main runs: enough for
+# the threads of the first frame (main's, the main window's, the font look-up, the signal
+# watcher). A later thread (the clock, a dialog's or an alert's window) waits for the page to
+# start a worker for it, once: measured, 4 gave the first frame about a quarter sooner than 8
+# or 12.
+set(FW_WEB_THREADS 4)
 
 # What web/page.js calls (platform/backend/web/Page.cpp); named, they are linked from the
 # platform's library though nothing in the program calls them.
