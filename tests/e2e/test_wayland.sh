@@ -317,6 +317,20 @@ wayland_game wl-2-at-1 FIELDWARDEN_SCALE=1
 wait_shown "$E2E_OUT/x1-start.png"
 e2e_wait_until --every 0.2 3 title_bar_whole $((AT_X - 1)) $((AT_Y - 1)) "$GAME_W" ||
 	e2e_fail "FIELDWARDEN_SCALE=1 on scale 2: the title bar does not cover the window's width with its close box (bar.png)"
+# This window (76 units) is smaller than libdecor's smallest: maximized by weston it stays so,
+# and weston's restore leaves it running (libdecor 0.1.1 crashed there).
+# configured PATTERN N: weston has sent the game N configures of the toplevel matching PATTERN.
+configured()
+{
+	[ "$(grep -c "xdg_toplevel@[0-9]*\.configure($1" "$E2E_OUT/wl-2-at-1.err")" -ge "$2" ]
+}
+floating=$(grep -c 'xdg_toplevel@[0-9]*\.configure(0, 0' "$E2E_OUT/wl-2-at-1.err")
+xdotool key super+shift+m
+e2e_wait_until --every 0.1 10 configured "$((WL_W / 2)), $((WL_H / 2 - 32))" 1 ||
+	e2e_fail "weston did not maximize the 76-unit window"
+xdotool key super+shift+m
+e2e_wait_until --every 0.1 10 configured "0, 0" $((floating + 1)) || e2e_fail "weston did not restore the 76-unit window"
+wait_shown "$E2E_OUT/x1-start.png"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "FIELDWARDEN_SCALE=1 on scale 2: Ctrl+Q ended the game" 10
 wayland_stop

@@ -36,6 +36,12 @@ output_scale()
 // A window of a fixed size is marked under this key: kFixed; once the compositor maximized
 // it, kZoomed; once it has asked to be restored, kRestoring. SDL holds it resizable.
 constexpr const char* kFixedKey = "fieldwarden.fixed";
+// libdecor's smallest window, in units: the minimum size it tells the compositor where SDL
+// sets none. libdecor 0.1.1 crashed in libdecor_frame_commit where a window smaller than that
+// (76 units: FIELDWARDEN_SCALE=1 on an output of scale 2) was restored from maximized, after a
+// commit of its sizes before its first configure, or at once after being maximized.
+constexpr int kLibdecorMinWidth = 128;
+constexpr int kLibdecorMinHeight = 80;
 char kFixed;
 char kZoomed;
 char kRestoring;
@@ -66,10 +72,14 @@ maximized(SDL_Window* window)
 // has entered (at scale 2 a buffer twice as large, of the same size on the output), the title
 // bar is repainted by weston only where the drawing at scale 1 covered its buffer: the left
 // half, without the close box, until libdecor draws it again (the pointer entering it). So
-// each drawing that libdecor tells (SDL: SDL_WINDOWEVENT_EXPOSED, sent from within it) is
-// followed at once by one more at the same size, brought by a change of the title and back,
-// whose commit carries the whole damage; the main surface's next frame shows them.
+// each drawing that libdecor tells (SDL: SDL_WINDOWEVENT_EXPOSED) is followed by one more at
+// the same size, brought by a change of the title and back, whose commit carries the whole
+// damage; the main surface's next frame shows them. Not from within libdecor, where the
+// event is sent, and not while the window is maximized or being restored. The drawings that
+// the change of title brings are marked (kSelfKey) and followed by none.
 bool gRedrawing = false;
+constexpr const char* kSelfKey = "fieldwarden.redrawn";
+char kSelf;
 
 void
 decoration_drawn(SDL_Window* window)
@@ -77,7 +87,9 @@ decoration_drawn(SDL_Window* window)
 	int w = 0, h = 0, pw = 0, ph = 0;
 	SDL_GetWindowSize(window, &w, &h);
 	SDL_GetWindowSizeInPixels(window, &pw, &ph);
-	if (gRedrawing || pw <= w)
+	void* mark = SDL_GetWindowData(window, kFixedKey);
+	if (gRedrawing || pw <= w || mark == &kZoomed || mark == &kRestoring ||
+		(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0)
 		return;
 	gRedrawing = true;
 	std::string title = SDL_GetWindowTitle(window);
@@ -96,8 +108,8 @@ watch(void* /*data*/, SDL_Event* event)
 		return 0;
 	if (event->window.event == SDL_WINDOWEVENT_MAXIMIZED)
 		maximized(window);
-	else if (event->window.event == SDL_WINDOWEVENT_EXPOSED)
-		decoration_drawn(window);
+	else if (event->window.event == SDL_WINDOWEVENT_EXPOSED && gRedrawing)
+		SDL_SetWindowData(window, kSelfKey, &kSelf);
 	return 0;
 }
 
@@ -128,10 +140,12 @@ window_event(SdlWindow& window, const SDL_WindowEvent& event)
 	case SDL_WINDOWEVENT_SHOWN: {
 		// The minimum and maximum sizes set before the window was shown stayed SDL's own (it
 		// has no toplevel yet): set again, they reach the compositor, and kwin offers no
-		// maximize from the start.
+		// maximize from the start. Not for a window smaller than libdecor's smallest: that
+		// early commit made it crash in libdecor_frame_commit at the window's first restore
+		// from maximized.
 		int w = 0, h = 0;
 		SDL_GetWindowMinimumSize(window.window, &w, &h);
-		if (w > 0 && h > 0) {
+		if (w >= kLibdecorMinWidth && h >= kLibdecorMinHeight) {
 			SurfaceLock sdl(surfaces());
 			SDL_SetWindowMinimumSize(window.window, w, h);
 		}
@@ -146,6 +160,12 @@ window_event(SdlWindow& window, const SDL_WindowEvent& event)
 	case SDL_WINDOWEVENT_RESTORED:
 		window.fullPending = true;
 		window.presentPending = true;
+		break;
+	case SDL_WINDOWEVENT_EXPOSED:
+		if (SDL_GetWindowData(window.window, kSelfKey) != nullptr)
+			SDL_SetWindowData(window.window, kSelfKey, nullptr);
+		else
+			decoration_drawn(window.window);
 		break;
 	default:
 		break;
@@ -200,7 +220,12 @@ restore_wayland_window(SdlWindow& e, int scale, bool shown)
 	if ((SDL_GetWindowFlags(e.window) & SDL_WINDOW_MAXIMIZED) != 0) {
 		if (shown && mark == &kZoomed) {
 			SDL_SetWindowData(e.window, kFixedKey, &kRestoring);
-			SDL_RestoreWindow(e.window);
+			// One smaller than libdecor's smallest stays maximized, as the compositor made it:
+			// libdecor 0.1.1 crashes where such a window is restored.
+			int w = (e.width * scale + e.density - 1) / e.density;
+			int h = (e.height * scale + e.density - 1) / e.density;
+			if (w >= kLibdecorMinWidth && h >= kLibdecorMinHeight)
+				SDL_RestoreWindow(e.window);
 		}
 		return;
 	}
