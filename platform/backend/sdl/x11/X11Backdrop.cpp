@@ -32,11 +32,21 @@ set_backdrop(SDL_Window* window, const render::Surface& content, int scale)
 	Window xwindow = 0;
 	if (content.pixels == nullptr || scale < 1 || !x_window(window, &display, &xwindow))
 		return false;
-	XWindowAttributes attributes;
-	if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.visual == nullptr ||
-		attributes.visual->red_mask != 0xff0000 || attributes.visual->green_mask != 0xff00 ||
-		attributes.visual->blue_mask != 0xff || attributes.depth != 24)
+	// A window keeps its visual: asked once (a round trip), not at every resize.
+	static Window known = 0;
+	static Visual* visual = nullptr;
+	if (xwindow != known) {
+		XWindowAttributes attributes;
+		bool usable = XGetWindowAttributes(display, xwindow, &attributes) &&
+					  attributes.visual != nullptr && attributes.visual->red_mask == 0xff0000 &&
+					  attributes.visual->green_mask == 0xff00 &&
+					  attributes.visual->blue_mask == 0xff && attributes.depth == 24;
+		known = xwindow;
+		visual = usable ? attributes.visual : nullptr;
+	}
+	if (visual == nullptr)
 		return false;
+	const unsigned depth = 24;
 	unsigned width = unsigned(content.width * scale), height = unsigned(content.height * scale);
 	std::vector<render::pixel> scaled;
 	const render::pixel* pixels = content.pixels;
@@ -52,14 +62,14 @@ set_backdrop(SDL_Window* window, const render::Surface& content, int scale)
 		pixels = scaled.data();
 		stride = int(width);
 	}
-	XImage* image = XCreateImage(display, attributes.visual, unsigned(attributes.depth), ZPixmap, 0,
+	XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0,
 								 const_cast<char*>(reinterpret_cast<const char*>(pixels)), width,
 								 height, 32, stride * 4);
 	if (image == nullptr)
 		return false;
 	bool usable = image->bits_per_pixel == 32;
 	if (usable) {
-		Pixmap pixmap = XCreatePixmap(display, xwindow, width, height, unsigned(attributes.depth));
+		Pixmap pixmap = XCreatePixmap(display, xwindow, width, height, depth);
 		GC gc = XCreateGC(display, pixmap, 0, nullptr);
 		XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
 		XFreeGC(display, gc);
