@@ -2,7 +2,7 @@
 # The browser e2e (e2e.mjs) from ctest: builds what it compares with, then runs it.
 # Usage: run.sh FW_WEB_REFERENCE BUILD_DIR
 # Outside CI a machine without Chromium, node's packages or the web build says SKIP and exits
-# 77; under CI=true each of those fails once `make test` builds the web version.
+# 77; under CI=true each of those fails once `make test` installs what the e2e runs on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
@@ -16,8 +16,9 @@ missing=""
 command -v emcc >/dev/null || missing="$missing emcc"
 [ -f "$web/index.html" ] || missing="$missing the web build ($web: make web)"
 if [ -n "$missing" ]; then
-	# Required once `make test` builds the web version (it then installs all of the above).
-	if [ "${CI:-}" = true ] && grep -q '^test:.*\bweb\b' "$source_dir/Makefile"; then
+	# Required once `make test` installs what the browser e2e runs on (it then has all of the
+	# above).
+	if [ "${CI:-}" = true ] && grep -q 'install-deps .*web-e2e' "$source_dir/Makefile"; then
 		echo "FAIL: the browser e2e needs:$missing" >&2
 		exit 1
 	fi
