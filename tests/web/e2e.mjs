@@ -1,18 +1,22 @@
 // End-to-end tests of the browser build in Debian's headless Chromium: the page against the
 // native game's pictures, mouse, keyboard, touch, the best times in IndexedDB, Quit and a
-// new start. Usage: node e2e.mjs WEB_BUILD_DIR REFERENCE_DIR PLAN_JS
-// REFERENCE_DIR holds beginner.png and beginner.txt ("board LEFT TOP") from fw_web_reference;
-// PLAN_JS is tests/e2e/game_plan.c built with emcc, so that its rand() is the page's.
+// new start. Usage: node e2e.mjs WEB_BUILD_DIR REFERENCE REFERENCE_DIR PLAN_JS
+// REFERENCE is fw_web_reference, and REFERENCE_DIR what it wrote (its pictures and where
+// things lie in them); PLAN_JS is tests/e2e/game_plan.c built with emcc, so that its rand()
+// is the page's.
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {decodePng, find, launch, scaled, screenshot, serve, until} from './lib.mjs';
 
-const [webDir, referenceDir, planJs] = process.argv.slice(2);
+const [webDir, referenceBin, referenceDir, planJs] = process.argv.slice(2);
 const beginner = decodePng(readFileSync(join(referenceDir, 'beginner.png')));
-const [, boardLeft, boardTop] = readFileSync(join(referenceDir, 'beginner.txt'), 'utf8')
-	.match(/board (\d+) (\d+)/).map(Number);
+const scoresMenu = decodePng(readFileSync(join(referenceDir, 'scores-menu.png')));
+const places = Object.fromEntries(readFileSync(join(referenceDir, 'beginner.txt'), 'utf8')
+	.trim().split('\n').map(line => line.split(' ')).map(([name, x, y]) =>
+		[name, {x: Number(x), y: Number(y)}]));
+const boardLeft = places.board.x, boardTop = places.board.y;
 // The covered cell's pixels, from the native picture's top-left cell.
 const covered = crop(beginner, boardLeft, boardTop, 16, 16);
 
@@ -83,6 +87,40 @@ async function cellLooksCovered(game, x, y) {
 	return same(cell, s === 1 ? covered : scaled(covered, s));
 }
 
+// The best-times window as the native game shows these times.
+function scoresWindow(times) {
+	const path = join(mkdtempSync(join(tmpdir(), 'fw-web-scores-')), 'scores.png');
+	execFileSync(referenceBin, ['--scores', ...times.map(String), path]);
+	const picture = decodePng(readFileSync(path));
+	rmSync(join(path, '..'), {recursive: true});
+	return picture;
+}
+
+function timesOf(bytes) {
+	return [0, 1, 2].map(level => Buffer.from(bytes).readInt32LE(1 + 4 * level));
+}
+
+async function press(page, modifier, key) {
+	await page.keyboard.down(modifier);
+	await page.keyboard.press(key);
+	await page.keyboard.up(modifier);
+}
+
+// "Clear High Scores" from the "Scores" menu, which looks as the native one; then the alert,
+// answered by its key.
+async function clearScores(game, key) {
+	const at = (place) => ({x: game.origin.x + place.x, y: game.origin.y + place.y});
+	await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
+	await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
+		'the Scores menu as the native one');
+	const before = await screenshot(game.page);
+	await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
+	await until(async () => !same(await screenshot(game.page), before), 3000, 'the question');
+	await game.page.keyboard.press(key);
+	await until(async () => find(await screenshot(game.page), beginner), 3000,
+		'the question answered');
+}
+
 async function click(game, x, y, button = 'left') {
 	const at = cellPoint(game, x, y);
 	await game.page.mouse.click(at.x, at.y, {button});
@@ -139,7 +177,8 @@ const cases = [
 	}],
 	['at devicePixelRatio 2 the window is the native picture at twice its size', async server =>
 		open(server, {scale: 2})],
-	['a click uncovers, a right click flags, a chord clears, and the win is kept', async server => {
+	['a click uncovers, a right click flags, a chord clears; the win is kept and cleared',
+		async server => {
 		const game = await open(server);
 		const steps = plan(8, 8, 10);
 		const first = steps[0];
@@ -153,16 +192,30 @@ const cases = [
 		await win(game);
 		const bytes = await until(async () => {
 			const stored = await storedScores(game.page);
-			return stored && stored[0] === 1 && stored[1] + 256 * stored[2] < 999 ? stored : null;
-		}, 5000, 'the record in IndexedDB');
-		if (bytes.length !== 13)
-			throw new Error(`the stored file has ${bytes.length} bytes, not 13`);
-		// Read again at the next start, before the table is.
+			return stored && stored.length === 13 && stored[0] === 1 && timesOf(stored)[0] < 999
+				? stored : null;
+		}, 5000, 'a 13-byte file with the record in IndexedDB');
+		const times = timesOf(bytes);
+		const shown = scoresWindow(times);
+		await until(async () => find(await screenshot(game.page), shown), 3000,
+			'the best-times window the record opens');
+
+		// Read again at the next start, before the table is: the window shows it.
 		await game.page.reload();
 		game.origin = await waitForBeginner(game.page, 1);
-		const again = await storedScores(game.page);
-		if (JSON.stringify(again) !== JSON.stringify(bytes))
-			throw new Error('the stored file changed across a reload');
+		await press(game.page, 'Alt', 'KeyS');
+		await until(async () => find(await screenshot(game.page), shown), 3000,
+			'the best-times window after a reload');
+		await game.page.keyboard.press('Enter');
+
+		await clearScores(game, 'Escape');
+		if (JSON.stringify(await storedScores(game.page)) !== JSON.stringify(bytes))
+			throw new Error('Cancel changed the stored times');
+		await clearScores(game, 'Enter');
+		await until(async () => {
+			const stored = await storedScores(game.page);
+			return stored && JSON.stringify(timesOf(stored)) === '[999,999,999]';
+		}, 5000, 'the cleared times in IndexedDB');
 		return game;
 	}],
 	['storage refused: the game plays on', async server => {
@@ -177,14 +230,13 @@ const cases = [
 	['Alt+4 opens the custom dialog, and 30, 16, 99 give the Expert-size board', async server => {
 		const game = await open(server);
 		const before = await screenshot(game.page);
-		await game.page.keyboard.down('Alt');
-		await game.page.keyboard.press('Digit4');
-		await game.page.keyboard.up('Alt');
+		await press(game.page, 'Alt', 'Digit4');
 		await until(async () => !same(await screenshot(game.page), before), 3000, 'the dialog');
+		// Each field holds the board's number: taken away before the new one is typed.
 		for (const text of ['30', '16', '99']) {
-			await game.page.keyboard.down('Control');
-			await game.page.keyboard.press('KeyA');
-			await game.page.keyboard.up('Control');
+			await game.page.keyboard.press('End');
+			for (let i = 0; i < 4; i++)
+				await game.page.keyboard.press('Backspace');
 			await game.page.keyboard.type(text);
 			await game.page.keyboard.press('Tab');
 		}
@@ -218,9 +270,7 @@ const cases = [
 	}],
 	['Quit ends the game and the page starts it again', async server => {
 		const game = await open(server);
-		await game.page.keyboard.down('Alt');
-		await game.page.keyboard.press('KeyQ');
-		await game.page.keyboard.up('Alt');
+		await press(game.page, 'Alt', 'KeyQ');
 		await until(async () => !find(await screenshot(game.page), beginner), 5000, 'the quit');
 		await game.page.mouse.click(512, 384);
 		game.origin = await waitForBeginner(game.page, 1);

@@ -1,39 +1,100 @@
-// For the browser's end-to-end tests: the native game's pictures to compare the page with.
-// Writes the Beginner window, as the headless backend draws it, to the PNG named by the first
-// argument, and prints where its board lies in it (a line "board LEFT TOP").
+// For the browser's end-to-end tests: the native game's pictures to compare the page with, as
+// the headless backend draws them, menus inside their window as the page shows them.
+//   fw_web_reference DIR
+//     DIR/beginner.png     the Beginner window
+//     DIR/scores-menu.png  the same with its "Scores" menu open
+//     DIR/beginner.txt     where things lie in the window: lines "board X Y" (the board's
+//                          top-left corner), "scores X Y" (the menu's title) and "clear X Y"
+//                          ("Clear High Scores" in the open menu)
+//   fw_web_reference --scores BEGINNER INTERMEDIATE EXPERT OUT.png
+//     the best-times window showing those times
+#include <HSWindow.h>
 #include <HighScores.h>
 #include <MineWindow.h>
 
 #include <Application.h>
 #include <Headless.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
 #include <View.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
-// The best times do not matter here: no file is read or written.
+namespace test = platform::test;
+
+// The table starts at 999 three times and keeps no file.
 HighScores gHighScores{HighScores::NoFile{}};
+
+namespace {
+
+BPoint
+middle(BRect r)
+{
+	return BPoint(float(int((r.left + r.right) / 2)), float(int((r.top + r.bottom) / 2)));
+}
+
+bool
+write_beginner(const std::string& dir)
+{
+	MineWindow* window = MineWindow::Open();
+	test::settle();
+	if (!window->Lock())
+		return false;
+	BRect board = window->FindView("Main View")->Frame();
+	BMenuItem* scores = window->KeyMenuBar()->FindItem("Scores");
+	BPoint title = window->KeyMenuBar()->ConvertToWindow(middle(scores->Frame()));
+	window->Unlock();
+	if (!test::write_png(window, dir + "/beginner.png"))
+		return false;
+
+	test::click(window, title);
+	if (!window->Lock())
+		return false;
+	BMenu* menu = scores->Submenu();
+	BPoint clear = menu->ConvertToWindow(middle(menu->FindItem("Clear High Scores")->Frame()));
+	window->Unlock();
+	if (!test::write_png(window, dir + "/scores-menu.png"))
+		return false;
+
+	FILE* out = fopen((dir + "/beginner.txt").c_str(), "w");
+	if (out == nullptr)
+		return false;
+	fprintf(out, "board %d %d\nscores %d %d\nclear %d %d\n", int(board.left) + 12,
+			int(board.top) + 55, int(title.x), int(title.y), int(clear.x), int(clear.y));
+	return fclose(out) == 0;
+}
+
+bool
+write_scores(const char* const times[3], const char* path)
+{
+	for (int32 level = 1; level <= 3; level++)
+		gHighScores.RecordTime(level, int32(atoi(times[level - 1])));
+	gHighScores.ShowWindow();
+	test::settle();
+	return test::write_png(gHSWindow.load(), path);
+}
+
+} // namespace
 
 int
 main(int argc, char** argv)
 {
-	if (argc != 2) {
-		fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+	bool scores = argc == 6 && std::string(argv[1]) == "--scores";
+	if (argc != 2 && !scores) {
+		fprintf(stderr, "usage: %s DIR | --scores BEGINNER INTERMEDIATE EXPERT OUT.png\n", argv[0]);
 		return 2;
 	}
 	setenv("FIELDWARDEN_BACKEND", "headless", 1);
-	platform::test::use_virtual_clock();
+	test::use_virtual_clock();
 	BApplication app("application/x-vnd.RQ-FieldWarden");
-	MineWindow* window = MineWindow::Open();
-	platform::test::settle();
-	if (!window->Lock())
-		return 1;
-	BRect board = window->FindView("Main View")->Frame();
-	window->Unlock();
-	bool written = platform::test::write_png(window, argv[1]);
-	printf("board %d %d\n", int(board.left) + 12, int(board.top) + 55);
+	// The page has no windows for menus: they are drawn inside their window.
+	test::set_popups(false);
+	bool written = scores ? write_scores(argv + 2, argv[5]) : write_beginner(argv[1]);
 	fflush(stdout);
-	// No loop runs to take the window's quit: the process ends here, its threads with it.
+	// No loop runs to take the windows' quit: the process ends here, its threads with it.
 	_exit(written ? 0 : 1);
 }

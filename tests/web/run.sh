@@ -28,7 +28,7 @@ fi
 
 rm -rf "$out"
 mkdir -p "$out"
-"$reference" "$out/beginner.png" > "$out/beginner.txt"
+"$reference" "$out"
 NODE_PATH=/usr/share/nodejs emcc -O1 "$source_dir/tests/e2e/game_plan.c" -o "$out/game_plan.js"
 cd "$here"
-node e2e.mjs "$web" "$out" "$out/game_plan.js"
+node e2e.mjs "$web" "$reference" "$out" "$out/game_plan.js"
