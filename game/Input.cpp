@@ -152,8 +152,8 @@ MineView::MouseDown(BPoint where)
 // flagged cell for kTouchHold it flags the cell or takes the flag away at once, with a short
 // vibration, and lifting it then does nothing more. While it is down the cell under it, or a
 // number's covered neighbours, look pressed, following it as they follow the pointer; a
-// finger lifted off the board does nothing. Any mouse button pressed meanwhile only keeps the
-// press going until every one is let go.
+// finger lifted off the board, or taken back by the browser, does nothing. Any mouse button pressed
+// meanwhile only keeps the press going until every one is let go.
 void
 MineView::_TrackTouch(int32 x, int32 y)
 {
@@ -205,8 +205,11 @@ MineView::_TrackTouch(int32 x, int32 y)
 		_ShowPressed(look, x, y, false);
 	}
 
+	// A finger is lifted where it is, unlike a mouse released a poll after its last move: the
+	// lift's own position decides, and a touch the browser takes back (lifted nowhere) does
+	// nothing.
 	ShowFace(fFaceNormal);
-	if (!onBoard)
+	if (!onBoard || !_HitTest(point, &x, &y))
 		return;
 	StartClock();
 	if (fCellState[x][y] == CELL_UNCOVERED)

@@ -1,15 +1,17 @@
 // Tests of a finger on the board: a tap uncovers or clears around a number, a press held
-// 400 ms flags with a vibration, and the pressed look follows the finger; on the headless
-// backend and the virtual clock.
+// 400 ms flags with a vibration, and the pressed look follows the finger; on the virtual clock,
+// on every backend that takes touches (SDL makes a mouse of its own of them).
 #include "BoardFixture.h"
 #include "BoardPixels.h"
 
 #include <InterfaceDefs.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace test = platform::test;
+using platform::test::ContractBackend;
 
 namespace {
 
@@ -86,8 +88,37 @@ PrintTo(const TouchCase& c, std::ostream* out)
 	*out << c.name;
 }
 
-class TouchFixture : public BoardFixture {
+std::vector<ContractBackend>
+touch_backends()
+{
+	std::vector<ContractBackend> list;
+	for (const ContractBackend& backend : test::contract_backends()) {
+		if (std::string(backend.backend) != "sdl")
+			list.push_back(backend);
+	}
+	return list;
+}
+
+// The backend, chosen before the board's fixture makes its application object.
+struct OnBackend {
+	explicit OnBackend(const ContractBackend& backend)
+		: fBackend(backend), fStarted(test::start_on(backend))
+	{
+	}
+	ContractBackend fBackend;
+	bool fStarted;
+};
+
+class TouchFixture : public OnBackend, public BoardFixture {
 protected:
+	explicit TouchFixture(const ContractBackend& backend) : OnBackend(backend) {}
+	void SetUp() override
+	{
+		if (!fStarted && test::running_backend() != fBackend.backend)
+			GTEST_SKIP() << "another backend already runs in this process";
+		BoardFixture::SetUp();
+	}
+
 	void Run(const std::vector<Step>& steps)
 	{
 		for (const Step& step : steps) {
@@ -128,11 +159,15 @@ protected:
 	}
 };
 
-class Touch : public TouchFixture, public ::testing::WithParamInterface<TouchCase> {};
+class Touch : public TouchFixture,
+			  public ::testing::WithParamInterface<std::tuple<TouchCase, ContractBackend>> {
+protected:
+	Touch() : TouchFixture(std::get<1>(GetParam())) {}
+};
 
 TEST_P(Touch, ActsAsAFingerMeans)
 {
-	const TouchCase& c = GetParam();
+	const TouchCase& c = std::get<0>(GetParam());
 	StartWith(LEVEL_CUSTOM, *c.board);
 	Run(c.steps);
 	for (const Looks& cell : c.after) {
@@ -150,98 +185,126 @@ TEST_P(Touch, ActsAsAFingerMeans)
 
 INSTANTIATE_TEST_SUITE_P(
 	Board, Touch,
-	::testing::Values(
-		TouchCase{
-			"ATapUncovers", &kPlayBoard, {down(3, 3), wait(100), up(3, 3)}, {{3, 3, '0'}}, true, 0},
-		TouchCase{"LiftedJustBeforeTheHoldIsATap",
-				  &kPlayBoard,
-				  {down(3, 3), wait(380), up(3, 3)},
-				  {{3, 3, '0'}},
-				  true,
-				  0},
-		TouchCase{"HeldFlagsAtOnceAndTheLiftDoesNothingMore",
-				  &kPlayBoard,
-				  {down(3, 3), wait(400), up(3, 3)},
-				  {{3, 3, 'F'}, {3, 4, '#'}},
-				  true,
-				  1},
-		TouchCase{"HeldOnAFlagTakesItAway",
-				  &kPlayBoard,
-				  {down(5, 5), wait(600), up(5, 5)},
-				  {{5, 5, '#'}},
-				  true,
-				  1},
-		TouchCase{"ATapOnAFlagUncoversNothing",
-				  &kPlayBoard,
-				  {down(5, 5), up(5, 5)},
-				  {{5, 5, 'F'}},
-				  true,
-				  0},
-		TouchCase{"ATapOnANumberWithItsFlagsClearsAround",
-				  &kFlaggedBoard,
-				  {down(1, 1), up(1, 1)},
-				  {{0, 0, 'F'}, {2, 0, '0'}, {0, 2, '0'}, {2, 2, '0'}},
-				  true,
-				  0},
-		TouchCase{"ATapOnANumberWithoutItsFlagsClearsNothing",
-				  &kPlayBoard,
-				  {down(1, 1), up(1, 1)},
-				  {{0, 0, '#'}, {2, 2, '#'}},
-				  true,
-				  0},
-		TouchCase{"ANumberHeldIsNotFlagged",
-				  &kPlayBoard,
-				  {down(1, 1), wait(1000), up(1, 1)},
-				  {{1, 1, '1'}, {2, 2, '#'}},
-				  true,
-				  0},
-		// The hold is the cell's: on a new cell it starts again.
-		TouchCase{"MovedToAnotherCellTheHoldStartsAgain",
-				  &kPlayBoard,
-				  {down(3, 3), wait(300), move(4, 4), wait(300), up(4, 4)},
-				  {{3, 3, '0'}, {4, 4, '0'}},
-				  true,
-				  0},
-		TouchCase{"MovedAndHeldFlagsTheNewCell",
-				  &kPlayBoard,
-				  {down(3, 3), wait(300), move(4, 4), wait(400), up(4, 4)},
-				  {{3, 3, '#'}, {4, 4, 'F'}},
-				  true,
-				  1},
-		TouchCase{"LiftedOffTheBoardDoesNothing",
-				  &kPlayBoard,
-				  {down(3, 3), move(BPoint(5, 100)), wait(1000), up(BPoint(5, 100))},
-				  {{3, 3, '#'}},
-				  false,
-				  0},
-		TouchCase{"OffTheBoardAndBackTheHoldStartsAgain",
-				  &kPlayBoard,
-				  {down(3, 3), wait(300), move(BPoint(-3, 60)), move(3, 3), wait(200), up(3, 3)},
-				  {{3, 3, '0'}},
-				  true,
-				  0},
-		// A mouse used at the same time only keeps the press going.
-		TouchCase{"AMouseButtonMeanwhileChangesNothing",
-				  &kPlayBoard,
-				  {down(3, 3),
-				   mouse(Step::MouseDown, 3, 3, B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON),
-				   mouse(Step::MouseUp, 3, 3, B_SECONDARY_MOUSE_BUTTON), up(3, 3)},
-				  {{3, 3, '0'}},
-				  true,
-				  0},
-		TouchCase{"AMouseClickAfterAHoldIsTheMouses",
-				  &kPlayBoard,
-				  {down(3, 3), wait(400), up(3, 3),
-				   mouse(Step::MouseDown, 3, 3, B_SECONDARY_MOUSE_BUTTON),
-				   mouse(Step::MouseUp, 3, 3, 0)},
-				  {{3, 3, '#'}},
-				  true,
-				  1}),
-	[](const ::testing::TestParamInfo<TouchCase>& info) { return info.param.name; });
+	::testing::Combine(
+		::testing::Values(
+			TouchCase{"ATapUncovers",
+					  &kPlayBoard,
+					  {down(3, 3), wait(100), up(3, 3)},
+					  {{3, 3, '0'}},
+					  true,
+					  0},
+			TouchCase{"LiftedJustBeforeTheHoldIsATap",
+					  &kPlayBoard,
+					  {down(3, 3), wait(380), up(3, 3)},
+					  {{3, 3, '0'}},
+					  true,
+					  0},
+			TouchCase{"HeldFlagsAtOnceAndTheLiftDoesNothingMore",
+					  &kPlayBoard,
+					  {down(3, 3), wait(400), up(3, 3)},
+					  {{3, 3, 'F'}, {3, 4, '#'}},
+					  true,
+					  1},
+			TouchCase{"HeldOnAFlagTakesItAway",
+					  &kPlayBoard,
+					  {down(5, 5), wait(600), up(5, 5)},
+					  {{5, 5, '#'}},
+					  true,
+					  1},
+			TouchCase{"ATapOnAFlagUncoversNothing",
+					  &kPlayBoard,
+					  {down(5, 5), up(5, 5)},
+					  {{5, 5, 'F'}},
+					  true,
+					  0},
+			TouchCase{"ATapOnANumberWithItsFlagsClearsAround",
+					  &kFlaggedBoard,
+					  {down(1, 1), up(1, 1)},
+					  {{0, 0, 'F'}, {2, 0, '0'}, {0, 2, '0'}, {2, 2, '0'}},
+					  true,
+					  0},
+			TouchCase{"ATapOnANumberWithoutItsFlagsClearsNothing",
+					  &kPlayBoard,
+					  {down(1, 1), up(1, 1)},
+					  {{0, 0, '#'}, {2, 2, '#'}},
+					  true,
+					  0},
+			TouchCase{"ANumberHeldIsNotFlagged",
+					  &kPlayBoard,
+					  {down(1, 1), wait(1000), up(1, 1)},
+					  {{1, 1, '1'}, {2, 2, '#'}},
+					  true,
+					  0},
+			// The hold is the cell's: on a new cell it starts again.
+			TouchCase{"MovedToAnotherCellTheHoldStartsAgain",
+					  &kPlayBoard,
+					  {down(3, 3), wait(300), move(4, 4), wait(300), up(4, 4)},
+					  {{3, 3, '0'}, {4, 4, '0'}},
+					  true,
+					  0},
+			TouchCase{"MovedAndHeldFlagsTheNewCell",
+					  &kPlayBoard,
+					  {down(3, 3), wait(300), move(4, 4), wait(400), up(4, 4)},
+					  {{3, 3, '#'}, {4, 4, 'F'}},
+					  true,
+					  1},
+			TouchCase{"LiftedOffTheBoardDoesNothing",
+					  &kPlayBoard,
+					  {down(3, 3), move(BPoint(5, 100)), wait(1000), up(BPoint(5, 100))},
+					  {{3, 3, '#'}},
+					  false,
+					  0},
+			// The browser takes a touch back (a gesture of its own): it ends nowhere.
+			TouchCase{"ATouchTakenBackDoesNothing",
+					  &kPlayBoard,
+					  {down(3, 3), wait(100), up(BPoint(-1, -1))},
+					  {{3, 3, '#'}},
+					  false,
+					  0},
+			TouchCase{"LiftedOnTheNextCellActsThere",
+					  &kPlayBoard,
+					  {down(2, 0), up(1, 0)},
+					  {{1, 0, '1'}, {2, 0, '#'}},
+					  true,
+					  0},
+			TouchCase{
+				"OffTheBoardAndBackTheHoldStartsAgain",
+				&kPlayBoard,
+				{down(3, 3), wait(300), move(BPoint(-3, 60)), move(3, 3), wait(200), up(3, 3)},
+				{{3, 3, '0'}},
+				true,
+				0},
+			// A mouse used at the same time only keeps the press going.
+			TouchCase{
+				"AMouseButtonMeanwhileChangesNothing",
+				&kPlayBoard,
+				{down(3, 3),
+				 mouse(Step::MouseDown, 3, 3, B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON),
+				 mouse(Step::MouseUp, 3, 3, B_SECONDARY_MOUSE_BUTTON), up(3, 3)},
+				{{3, 3, '0'}},
+				true,
+				0},
+			TouchCase{"AMouseClickAfterAHoldIsTheMouses",
+					  &kPlayBoard,
+					  {down(3, 3), wait(400), up(3, 3),
+					   mouse(Step::MouseDown, 3, 3, B_SECONDARY_MOUSE_BUTTON),
+					   mouse(Step::MouseUp, 3, 3, 0)},
+					  {{3, 3, '#'}},
+					  true,
+					  1}),
+		::testing::ValuesIn(touch_backends())),
+	[](const ::testing::TestParamInfo<std::tuple<TouchCase, ContractBackend>>& info) {
+		return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+	});
 
 // While the finger is down its cell looks pressed, and a number's covered neighbours do; the
 // flag of a hold shows at once, before the finger is lifted.
-TEST_F(TouchFixture, ThePressedLookFollowsTheFingerAndTheHoldShowsItsFlagAtOnce)
+class TouchLook : public TouchFixture, public ::testing::WithParamInterface<ContractBackend> {
+protected:
+	TouchLook() : TouchFixture(GetParam()) {}
+};
+
+TEST_P(TouchLook, FollowsTheFingerAndTheHoldShowsItsFlagAtOnce)
 {
 	StartWith(LEVEL_CUSTOM, kPlayBoard);
 	ASSERT_TRUE(test::touch_down(fWindow, CellPoint(3, 3)));
@@ -265,5 +328,10 @@ TEST_F(TouchFixture, ThePressedLookFollowsTheFingerAndTheHoldShowsItsFlagAtOnce)
 	test::advance(kPoll);
 	EXPECT_EQ(Probe().State(6, 6), CELL_UNCOVERED);
 }
+
+INSTANTIATE_TEST_SUITE_P(Board, TouchLook, ::testing::ValuesIn(touch_backends()),
+						 [](const ::testing::TestParamInfo<ContractBackend>& info) {
+							 return std::string(info.param.name);
+						 });
 
 } // namespace
