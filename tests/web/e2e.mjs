@@ -13,6 +13,8 @@ import {decodePng, find, launch, scaled, screenshot, serve, until} from './lib.m
 const [webDir, referenceBin, referenceDir, planJs] = process.argv.slice(2);
 const beginner = decodePng(readFileSync(join(referenceDir, 'beginner.png')));
 const scoresMenu = decodePng(readFileSync(join(referenceDir, 'scores-menu.png')));
+const customDialog = decodePng(readFileSync(join(referenceDir, 'custom.png')));
+const clearQuestion = decodePng(readFileSync(join(referenceDir, 'clear.png')));
 const places = Object.fromEntries(readFileSync(join(referenceDir, 'beginner.txt'), 'utf8')
 	.trim().split('\n').map(line => line.split(' ')).map(([name, x, y]) =>
 		[name, {x: Number(x), y: Number(y)}]));
@@ -20,12 +22,11 @@ const boardLeft = places.board.x, boardTop = places.board.y;
 // The covered cell's pixels, from the native picture's top-left cell.
 const covered = crop(beginner, boardLeft, boardTop, 16, 16);
 
-// time() in the page is the seed of the mines: fixed on the page and in its workers (main runs
-// on one), so that the plan knows the board.
+// time() is the seed of the mines: fixed in the page's workers, where main runs, so that the
+// plan knows the board. The page's own clock is left alone.
 const kSeed = 1700000000;
 function fixTime(seconds) {
 	const fixed = seconds * 1000;
-	Date.now = () => fixed;
 	const Original = window.Worker;
 	window.Worker = function(url, options) {
 		const script = new URL(url, location.href).href;
@@ -63,6 +64,8 @@ async function open(server, {scale = 1, setup = async () => {}, profile} = {}) {
 	await setup(page);
 	const errors = [];
 	page.on('pageerror', error => errors.push(String(error)));
+	if (process.env.FW_WEB_DEBUG)
+		page.on('console', message => console.log(`  page: ${message.text()}`));
 	await page.goto(server.url);
 	const origin = await waitForBeginner(page, scale);
 	return {browser, page, origin, errors, scale};
@@ -113,11 +116,11 @@ async function clearScores(game, key) {
 	await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
 	await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
 		'the Scores menu as the native one');
-	const before = await screenshot(game.page);
 	await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
-	await until(async () => !same(await screenshot(game.page), before), 3000, 'the question');
+	await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
+		'the question as the native one');
 	await game.page.keyboard.press(key);
-	await until(async () => find(await screenshot(game.page), beginner), 3000,
+	await until(async () => !find(await screenshot(game.page), clearQuestion), 3000,
 		'the question answered');
 }
 
@@ -126,9 +129,10 @@ async function click(game, x, y, button = 'left') {
 	await game.page.mouse.click(at.x, at.y, {button});
 }
 
-// Plays the plan to its win: a click, the flags and the chord, then every safe cell.
-async function win(game) {
-	for (const step of plan(8, 8, 10)) {
+// Plays the plan to its win from its step `from`: a click, the flags and the chord, then
+// every safe cell.
+async function win(game, from = 0) {
+	for (const step of plan(8, 8, 10).slice(from)) {
 		if (step.kind === 'click')
 			await click(game, step.x, step.y);
 		else if (step.kind === 'flag')
@@ -158,8 +162,10 @@ async function storedScores(page) {
 					request.onsuccess = () => resolve(request.result);
 				});
 				const at = keys.findIndex(key => String(key).endsWith('/FieldWardenScores'));
-				if (at >= 0 && entries[at].contents)
-					return Array.from(entries[at].contents);
+				// IndexedDB keeps the bytes as signed ones.
+				const bytes = entries[at]?.contents;
+				if (bytes)
+					return Array.from(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length));
 			}
 		}
 		return null;
@@ -185,11 +191,13 @@ const cases = [
 		await click(game, first.x, first.y);
 		await until(async () => !(await cellLooksCovered(game, first.x, first.y)), 2000,
 			'the clicked cell uncovered');
-		const flag = steps.find(step => step.kind === 'flag');
+		const flag = steps[1];
+		if (flag.kind !== 'flag')
+			throw new Error('the plan has no flag after its first click');
 		await click(game, flag.x, flag.y, 'right');
 		await until(async () => !(await cellLooksCovered(game, flag.x, flag.y)), 2000,
 			'the flag');
-		await win(game);
+		await win(game, 2);
 		const bytes = await until(async () => {
 			const stored = await storedScores(game.page);
 			return stored && stored.length === 13 && stored[0] === 1 && timesOf(stored)[0] < 999
@@ -204,9 +212,12 @@ const cases = [
 		await game.page.reload();
 		game.origin = await waitForBeginner(game.page, 1);
 		await press(game.page, 'Alt', 'KeyS');
-		await until(async () => find(await screenshot(game.page), shown), 3000,
+		const window = await until(async () => find(await screenshot(game.page), shown), 3000,
 			'the best-times window after a reload');
-		await game.page.keyboard.press('Enter');
+		// Its "Okay" closes it (it is not the default button: Enter does nothing there).
+		await game.page.mouse.click(window.x + 160, window.y + 120);
+		await until(async () => !find(await screenshot(game.page), shown), 3000,
+			'the best-times window closed');
 
 		await clearScores(game, 'Escape');
 		if (JSON.stringify(await storedScores(game.page)) !== JSON.stringify(bytes))
@@ -229,18 +240,16 @@ const cases = [
 	}],
 	['Alt+4 opens the custom dialog, and 30, 16, 99 give the Expert-size board', async server => {
 		const game = await open(server);
-		const before = await screenshot(game.page);
 		await press(game.page, 'Alt', 'Digit4');
-		await until(async () => !same(await screenshot(game.page), before), 3000, 'the dialog');
-		// Each field holds the board's number: taken away before the new one is typed.
-		for (const text of ['30', '16', '99']) {
-			await game.page.keyboard.press('End');
-			for (let i = 0; i < 4; i++)
-				await game.page.keyboard.press('Backspace');
+		const dialog = await until(async () => find(await screenshot(game.page), customDialog),
+			3000, 'the custom dialog as the native one');
+		// A click in each field, Ctrl+A and the number; then "Okay" (as the native e2e does).
+		for (const [y, text] of [[20, '30'], [50, '16'], [80, '99']]) {
+			await game.page.mouse.click(dialog.x + 150, dialog.y + y);
+			await press(game.page, 'Control', 'KeyA');
 			await game.page.keyboard.type(text);
-			await game.page.keyboard.press('Tab');
 		}
-		await game.page.keyboard.press('Enter');
+		await game.page.mouse.click(dialog.x + 145, dialog.y + 117);
 		await until(async () => cellLooksCovered(game, 29, 15), 3000, 'a 30 x 16 board');
 		return game;
 	}],
@@ -272,7 +281,16 @@ const cases = [
 		const game = await open(server);
 		await press(game.page, 'Alt', 'KeyQ');
 		await until(async () => !find(await screenshot(game.page), beginner), 5000, 'the quit');
-		await game.page.mouse.click(512, 384);
+		// The page's own button that starts the game again.
+		const again = await until(async () => {
+			for (const button of await game.page.$$('button')) {
+				if (await button.isVisible())
+					return button;
+			}
+			return null;
+		}, 3000, 'a button that starts the game again');
+		// A screenshot asked for while the page navigates never answers.
+		await Promise.all([game.page.waitForNavigation({waitUntil: 'load'}), again.click()]);
 		game.origin = await waitForBeginner(game.page, 1);
 		return game;
 	}],
@@ -280,7 +298,9 @@ const cases = [
 
 const server = await serve(webDir);
 let failed = 0;
-for (const [name, run] of cases) {
+// FW_WEB_CASE=TEXT runs only the cases whose name holds TEXT (by hand, while debugging).
+const only = process.env.FW_WEB_CASE ?? '';
+for (const [name, run] of cases.filter(([name]) => name.includes(only))) {
 	let game;
 	try {
 		game = await run(server);

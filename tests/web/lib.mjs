@@ -149,15 +149,21 @@ export async function screenshot(page) {
 	return decodePng(Buffer.from(await page.screenshot({type: 'png', encoding: 'binary'})));
 }
 
-// Polls until `test` answers something other than null or undefined, at most `ms`.
+// Polls until `test` answers something other than null, undefined or false, at most `ms`. A
+// test that throws (the page navigating meanwhile) is asked again.
 export async function until(test, ms, what) {
 	const deadline = Date.now() + ms;
+	let failure = '';
 	for (;;) {
-		const answer = await test();
-		if (answer !== null && answer !== undefined && answer !== false)
-			return answer;
+		try {
+			const answer = await test();
+			if (answer !== null && answer !== undefined && answer !== false)
+				return answer;
+		} catch (error) {
+			failure = ` (last: ${error.message})`;
+		}
 		if (Date.now() > deadline)
-			throw new Error(`timed out after ${ms} ms waiting for ${what}`);
+			throw new Error(`timed out after ${ms} ms waiting for ${what}${failure}`);
 		await new Promise(resolve => setTimeout(resolve, 50));
 	}
 }

@@ -3,15 +3,19 @@
 //   fw_web_reference DIR
 //     DIR/beginner.png     the Beginner window
 //     DIR/scores-menu.png  the same with its "Scores" menu open
+//     DIR/custom.png       the "Custom Board" dialog as the Beginner board opens it
+//     DIR/clear.png        the question that "Clear High Scores" asks
 //     DIR/beginner.txt     where things lie in the window: lines "board X Y" (the board's
 //                          top-left corner), "scores X Y" (the menu's title) and "clear X Y"
 //                          ("Clear High Scores" in the open menu)
 //   fw_web_reference --scores BEGINNER INTERMEDIATE EXPERT OUT.png
 //     the best-times window showing those times
+#include <GameDefs.h>
 #include <HSWindow.h>
 #include <HighScores.h>
 #include <MineWindow.h>
 
+#include <Alert.h>
 #include <Application.h>
 #include <Headless.h>
 #include <Menu.h>
@@ -59,6 +63,26 @@ write_beginner(const std::string& dir)
 	window->Unlock();
 	if (!test::write_png(window, dir + "/scores-menu.png"))
 		return false;
+	// Escape closes the menu.
+	test::key(window, "\x1b");
+
+	window->PostMessage(MSG_CUSTOM_DIALOG);
+	test::settle();
+	BWindow* dialog = test::find_window("Custom Board");
+	if (dialog == nullptr || !test::write_png(dialog, dir + "/custom.png"))
+		return false;
+	test::close_box(dialog);
+
+	window->PostMessage(MSG_CLEAR_SCORES);
+	test::settle();
+	BAlert* question = nullptr;
+	for (BWindow* shown : test::windows()) {
+		if (auto* alert = dynamic_cast<BAlert*>(shown))
+			question = alert;
+	}
+	if (question == nullptr || !test::write_png(question, dir + "/clear.png"))
+		return false;
+	test::key(question, "\x1b");
 
 	FILE* out = fopen((dir + "/beginner.txt").c_str(), "w");
 	if (out == nullptr)

@@ -8,7 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 reference=$1
 out=$2/test-output/web
-web=${FW_WEB_BUILD:-$source_dir/build-web}
+# What `make web` builds: the page's files in build-web/page.
+web=${FW_WEB_BUILD:-$source_dir/build-web/page}
 
 missing=""
 [ -x "${FW_CHROMIUM:-/usr/bin/chromium}" ] || missing="$missing chromium"
