@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 reference=$1
-out=$2/test-output/web
+out=$(cd "$2" && pwd)/test-output/web
 # What `make web` builds: the page's files in build-web/page.
 web=${FW_WEB_BUILD:-$source_dir/build-web/page}
 
