@@ -12,13 +12,17 @@ import {decodePng, find, launch, scaled, screenshot, serve, until} from './lib.m
 
 const [webDir, referenceBin, referenceDir, planJs] = process.argv.slice(2);
 const beginner = decodePng(readFileSync(join(referenceDir, 'beginner.png')));
-const scoresMenu = decodePng(readFileSync(join(referenceDir, 'scores-menu.png')));
+const withScoresMenu = decodePng(readFileSync(join(referenceDir, 'scores-menu.png')));
 const customDialog = decodePng(readFileSync(join(referenceDir, 'custom.png')));
 const clearQuestion = decodePng(readFileSync(join(referenceDir, 'clear.png')));
+const cannotKeep = decodePng(readFileSync(join(referenceDir, 'cannot-keep.png')));
 const places = Object.fromEntries(readFileSync(join(referenceDir, 'beginner.txt'), 'utf8')
 	.trim().split('\n').map(line => line.split(' ')).map(([name, x, y]) =>
 		[name, {x: Number(x), y: Number(y)}]));
 const boardLeft = places.board.x, boardTop = places.board.y;
+// The open menu alone, whatever the board under it shows.
+const scoresMenu = crop(withScoresMenu, places.menu.x, places.menu.y,
+	places['menu-end'].x - places.menu.x + 1, places['menu-end'].y - places.menu.y + 1);
 // The covered cell's pixels, from the native picture's top-left cell.
 const covered = crop(beginner, boardLeft, boardTop, 16, 16);
 
@@ -107,6 +111,15 @@ async function press(page, modifier, key) {
 	await page.keyboard.down(modifier);
 	await page.keyboard.press(key);
 	await page.keyboard.up(modifier);
+}
+
+// The best-times window whose content lies at `at` closed by its "Okay" (not the default
+// button: Enter does nothing there).
+async function closeScores(game, at) {
+	const before = await screenshot(game.page);
+	await game.page.mouse.click(at.x + 160, at.y + 120);
+	await until(async () => !same(await screenshot(game.page), before), 3000,
+		'the best-times window closed');
 }
 
 // "Clear High Scores" from the "Scores" menu, which looks as the native one; then the alert,
@@ -214,10 +227,7 @@ const cases = [
 		await press(game.page, 'Alt', 'KeyS');
 		const window = await until(async () => find(await screenshot(game.page), shown), 3000,
 			'the best-times window after a reload');
-		// Its "Okay" closes it (it is not the default button: Enter does nothing there).
-		await game.page.mouse.click(window.x + 160, window.y + 120);
-		await until(async () => !find(await screenshot(game.page), shown), 3000,
-			'the best-times window closed');
+		await closeScores(game, window);
 
 		await clearScores(game, 'Escape');
 		if (JSON.stringify(await storedScores(game.page)) !== JSON.stringify(bytes))
@@ -229,28 +239,53 @@ const cases = [
 		}, 5000, 'the cleared times in IndexedDB');
 		return game;
 	}],
-	['storage refused: the game plays on', async server => {
+	['storage refused: the game plays, keeps the times and says so once', async server => {
 		const game = await open(server, {
 			setup: page => page.evaluateOnNewDocument(() => Object.defineProperty(window,
 				'indexedDB', {get() { throw new DOMException('refused', 'SecurityError'); }})),
 		});
 		await win(game);
-		await click(game, 0, 0);
+		await until(async () => find(await screenshot(game.page), cannotKeep), 5000,
+			'the alert that the times cannot be kept, as the native one');
+		// Its one button, "Okay", answers Enter.
+		await game.page.keyboard.press('Enter');
+		await until(async () => !find(await screenshot(game.page), cannotKeep), 3000,
+			'the alert answered');
+		// The record stays for the run (a win of a second or less); the next change says
+		// nothing again.
+		const shown = await screenshot(game.page);
+		const window = [0, 1].map(time => scoresWindow([time, 999, 999]))
+			.map(picture => find(shown, picture)).find(at => at !== null);
+		if (!window)
+			throw new Error('the best-times window does not show the record');
+		await closeScores(game, window);
+		await clearScores(game, 'Enter');
+		await new Promise(resolve => setTimeout(resolve, 500));
+		if (find(await screenshot(game.page), cannotKeep))
+			throw new Error('the alert came again');
 		return game;
 	}],
-	['Alt+4 opens the custom dialog, and 30, 16, 99 give the Expert-size board', async server => {
+	['Ctrl+4 and Alt+4 open the custom dialog; 30, 16, 99 give the Expert-size board',
+		async server => {
 		const game = await open(server);
-		await press(game.page, 'Alt', 'Digit4');
-		const dialog = await until(async () => find(await screenshot(game.page), customDialog),
-			3000, 'the custom dialog as the native one');
-		// A click in each field, Ctrl+A and the number; then "Okay" (as the native e2e does).
-		for (const [y, text] of [[20, '30'], [50, '16'], [80, '99']]) {
-			await game.page.mouse.click(dialog.x + 150, dialog.y + y);
-			await press(game.page, 'Control', 'KeyA');
-			await game.page.keyboard.type(text);
+		for (const [modifier, width, height, mines] of [['Control', 16, 16, 40],
+			['Alt', 30, 16, 99]]) {
+			// The dialog shows the board's numbers: from Beginner, as the native picture has it.
+			await press(game.page, 'Alt', 'Digit1');
+			game.origin = await waitForBeginner(game.page, 1);
+			await press(game.page, modifier, 'Digit4');
+			const dialog = await until(async () => find(await screenshot(game.page), customDialog),
+				3000, `the custom dialog (${modifier}+4) as the native one`);
+			// A click in each field, Ctrl+A and the number; then "Okay" (as the native e2e does).
+			for (const [y, text] of [[20, width], [50, height], [80, mines]]) {
+				await game.page.mouse.click(dialog.x + 150, dialog.y + y);
+				await press(game.page, 'Control', 'KeyA');
+				await game.page.keyboard.type(String(text));
+			}
+			await game.page.mouse.click(dialog.x + 145, dialog.y + 117);
+			await until(async () => cellLooksCovered(game, width - 1, height - 1), 3000,
+				`a ${width} x ${height} board`);
 		}
-		await game.page.mouse.click(dialog.x + 145, dialog.y + 117);
-		await until(async () => cellLooksCovered(game, 29, 15), 3000, 'a 30 x 16 board');
 		return game;
 	}],
 	['a touch tap uncovers and a touch held 400 ms flags', async server => {

@@ -6,8 +6,10 @@
 //     DIR/custom.png       the "Custom Board" dialog as the Beginner board opens it
 //     DIR/clear.png        the question that "Clear High Scores" asks
 //     DIR/beginner.txt     where things lie in the window: lines "board X Y" (the board's
-//                          top-left corner), "scores X Y" (the menu's title) and "clear X Y"
-//                          ("Clear High Scores" in the open menu)
+//                          top-left corner), "scores X Y" (the menu's title), "clear X Y"
+//                          ("Clear High Scores" in the open menu) and "menu X Y" with
+//                          "menu-end X Y" (the open menu's top-left and bottom-right pixels)
+//     DIR/cannot-keep.png  what a record says where the storage refuses the best times
 //   fw_web_reference --scores BEGINNER INTERMEDIATE EXPERT OUT.png
 //     the best-times window showing those times
 #include <GameDefs.h>
@@ -17,12 +19,14 @@
 
 #include <Alert.h>
 #include <Application.h>
+#include <Files.h>
 #include <Headless.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <View.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +43,36 @@ BPoint
 middle(BRect r)
 {
 	return BPoint(float(int((r.left + r.right) / 2)), float(int((r.top + r.bottom) / 2)));
+}
+
+BAlert*
+last_alert()
+{
+	BAlert* last = nullptr;
+	for (BWindow* shown : test::windows()) {
+		if (auto* alert = dynamic_cast<BAlert*>(shown))
+			last = alert;
+	}
+	return last;
+}
+
+// A table that writes at each change, in a settings folder whose store the storage refuses,
+// as a private window's: its first record says once that the times cannot be kept.
+bool
+write_cannot_keep(const std::string& dir)
+{
+	std::string folder = dir + "/refused-settings";
+	setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+	platform::files::ScopedFaults refused([](platform::files::Op op, const std::string&) {
+		return op == platform::files::Op::Persist ? EACCES : 0;
+	});
+	HighScores table(HighScores::LoadLater{});
+	table.SetSavesOnChange(true);
+	table.Load();
+	table.RecordTime(1, 5);
+	test::settle();
+	BAlert* said = last_alert();
+	return said != nullptr && test::write_png(said, dir + "/cannot-keep.png");
 }
 
 bool
@@ -60,6 +94,7 @@ write_beginner(const std::string& dir)
 		return false;
 	BMenu* menu = scores->Submenu();
 	BPoint clear = menu->ConvertToWindow(middle(menu->FindItem("Clear High Scores")->Frame()));
+	BRect menuFrame = menu->Frame();
 	window->Unlock();
 	if (!test::write_png(window, dir + "/scores-menu.png"))
 		return false;
@@ -75,11 +110,7 @@ write_beginner(const std::string& dir)
 
 	window->PostMessage(MSG_CLEAR_SCORES);
 	test::settle();
-	BAlert* question = nullptr;
-	for (BWindow* shown : test::windows()) {
-		if (auto* alert = dynamic_cast<BAlert*>(shown))
-			question = alert;
-	}
+	BAlert* question = last_alert();
 	if (question == nullptr || !test::write_png(question, dir + "/clear.png"))
 		return false;
 	test::key(question, "\x1b");
@@ -87,9 +118,11 @@ write_beginner(const std::string& dir)
 	FILE* out = fopen((dir + "/beginner.txt").c_str(), "w");
 	if (out == nullptr)
 		return false;
-	fprintf(out, "board %d %d\nscores %d %d\nclear %d %d\n", int(board.left) + 12,
-			int(board.top) + 55, int(title.x), int(title.y), int(clear.x), int(clear.y));
-	return fclose(out) == 0;
+	fprintf(out, "board %d %d\nscores %d %d\nclear %d %d\nmenu %d %d\nmenu-end %d %d\n",
+			int(board.left) + 12, int(board.top) + 55, int(title.x), int(title.y), int(clear.x),
+			int(clear.y), int(menuFrame.left), int(menuFrame.top), int(menuFrame.right),
+			int(menuFrame.bottom));
+	return fclose(out) == 0 && write_cannot_keep(dir);
 }
 
 bool

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-reference=$1
+reference=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 out=$(cd "$2" && pwd)/test-output/web
 # What `make web` builds: the page's files in build-web/page.
 web=${FW_WEB_BUILD:-$source_dir/build-web/page}
@@ -29,7 +29,7 @@ fi
 
 rm -rf "$out"
 mkdir -p "$out"
-"$reference" "$out"
+"$reference" "$out" > "$out/reference.log"
 NODE_PATH=/usr/share/nodejs emcc -O1 "$source_dir/tests/e2e/game_plan.c" -o "$out/game_plan.js"
 cd "$here"
 node e2e.mjs "$web" "$reference" "$out" "$out/game_plan.js"
