@@ -6,8 +6,7 @@
 //   at rest       CPU of all of Chromium's processes over 10 s with the game at rest, and
 //                 with a blank page
 //   click         a right click's release to the present that shows its flag (median of 21)
-import {readFileSync, readdirSync, mkdtempSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {decodePng, find, launch, screenshot, serve, until} from '../../tests/web/lib.mjs';
 
@@ -87,7 +86,7 @@ function cpuTicks(rootPid) {
 const kTicksPerSecond = 100;
 
 async function restingCores(url) {
-	const browser = await launch(mkdtempSync(join(tmpdir(), 'fw-bench-')));
+	const browser = await launch();
 	const page = await browser.newPage();
 	await page.setViewport({width: 1024, height: 768});
 	await page.goto(url);
@@ -107,7 +106,7 @@ const server = await serve(webDir);
 // Where the window lies, found once.
 let at;
 {
-	const browser = await launch(mkdtempSync(join(tmpdir(), 'fw-bench-')));
+	const browser = await launch();
 	const page = await browser.newPage();
 	await page.setViewport({width: 1024, height: 768});
 	await page.goto(server.url);
@@ -117,7 +116,7 @@ let at;
 
 const firsts = [];
 for (let run = 0; run < 11; run++) {
-	const browser = await launch(mkdtempSync(join(tmpdir(), 'fw-bench-')));
+	const browser = await launch();
 	const page = await browser.newPage();
 	await page.setViewport({width: 1024, height: 768});
 	await page.evaluateOnNewDocument(watchPresents, rgbaBase64(beginner), beginner.width,
@@ -131,7 +130,7 @@ console.log(`first whole frame after navigation: median ${median(firsts).toFixed
 	`(of 11: ${firsts.map(t => t.toFixed(0)).join(' ')})`);
 
 {
-	const browser = await launch(mkdtempSync(join(tmpdir(), 'fw-bench-')));
+	const browser = await launch();
 	const page = await browser.newPage();
 	await page.setViewport({width: 1024, height: 768});
 	await page.evaluateOnNewDocument(watchPresents, rgbaBase64(beginner), beginner.width,

@@ -59,9 +59,19 @@ function plan(width, height, mines) {
 		kind !== 'expect').map(([kind, x, y]) => ({kind, x: Number(x), y: Number(y)}));
 }
 
-// A page of its own profile (so its IndexedDB), at `scale` device pixels a CSS pixel.
-async function open(server, {scale = 1, setup = async () => {}, profile} = {}) {
-	const browser = await launch(profile ?? mkdtempSync(join(tmpdir(), 'fw-web-')));
+// A page of its own profile (so its IndexedDB), at `scale` device pixels a CSS pixel; the
+// browser is closed again if the page does not show the game.
+async function open(server, {scale = 1, setup = async () => {}} = {}) {
+	const browser = await launch();
+	try {
+		return await start(browser, server, scale, setup);
+	} catch (error) {
+		await browser.close();
+		throw error;
+	}
+}
+
+async function start(browser, server, scale, setup) {
 	const page = await browser.newPage();
 	await page.setViewport({width: 1024, height: 768, deviceScaleFactor: scale});
 	await page.evaluateOnNewDocument(fixTime, kSeed);

@@ -1,7 +1,9 @@
 // The browser e2e's helpers: a local server with the isolation headers, Debian's headless
 // Chromium through puppeteer-core, PNG decoding and finding one picture inside another.
 import {createServer} from 'node:http';
+import {mkdtempSync, rmSync} from 'node:fs';
 import {readFile, stat} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 import {inflateSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -42,8 +44,23 @@ export async function serve(root) {
 
 export const kChromium = process.env.FW_CHROMIUM ?? '/usr/bin/chromium';
 
-export function launch(profile) {
-	return puppeteer.launch({
+// Every browser launched, with its profile: closed and removed when the script ends however it
+// ends (a failed case, an exception, ctest's time limit), so no Chromium outlives it.
+const gLaunched = new Set();
+function cleanUp(entry) {
+	if (!gLaunched.delete(entry))
+		return;
+	entry.browser.process()?.kill('SIGKILL');
+	rmSync(entry.profile, {recursive: true, force: true});
+}
+process.on('exit', () => gLaunched.forEach(cleanUp));
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP'])
+	process.on(signal, () => process.exit(1));
+
+// Chromium headless on a new profile of its own (its own IndexedDB), removed with it at close.
+export async function launch() {
+	const profile = mkdtempSync(join(tmpdir(), 'fw-web-'));
+	const browser = await puppeteer.launch({
 		executablePath: kChromium,
 		headless: true,
 		userDataDir: profile,
@@ -51,6 +68,17 @@ export function launch(profile) {
 		args: ['--no-sandbox', '--disable-gpu', '--hide-scrollbars', '--mute-audio',
 			'--force-color-profile=srgb', '--font-render-hinting=none'],
 	});
+	const entry = {browser, profile};
+	gLaunched.add(entry);
+	const close = browser.close.bind(browser);
+	browser.close = async () => {
+		try {
+			await close();
+		} finally {
+			cleanUp(entry);
+		}
+	};
+	return browser;
 }
 
 // An 8-bit RGB or RGBA PNG without interlacing (what libpng writes for us and what Chromium's
