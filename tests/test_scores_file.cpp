@@ -21,14 +21,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <iterator>
+#include <linux/capability.h>
 #include <optional>
 #include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -373,12 +374,21 @@ TEST_F(ScoresFile, ClearReachesTheFileOnlyAtTheEnd)
 	EXPECT_EQ(read_bytes(File()), kDefaults);
 }
 
-// A load and a save in a child process, for what must not reach the test process: a
-// file size limit, or another user. Root reads and writes any file, so where the tests run
-// as root, `asOtherUser` runs the child as the unprivileged user kOtherUser; elsewhere it
-// runs as the tests' own user. `between` runs after the load.
-const uid_t kOtherUser = 65534;
+// Clears every capability of the calling thread: the only one in a child forked here.
+bool
+drop_capabilities()
+{
+	__user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+	__user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+	return syscall(SYS_capset, &header, data) == 0;
+}
 
+// A load and a save in a child process, for what must not reach the test process: a
+// file size limit, or file modes that bind. Root reads and writes any file whatever its mode,
+// so where the tests run as root, `boundByModes` drops the child's capabilities: it stays
+// the owner of the files, as a player is of their own settings, and the owner's bits of each
+// mode then decide. (A child run as another user could not reach a folder that is private to
+// root, such as a TMPDIR of mode 700.) `between` runs after the load.
 struct ChildRun {
 	std::string loaded;
 	std::string saved;
@@ -386,7 +396,7 @@ struct ChildRun {
 };
 
 ChildRun
-load_and_save_in_child(const std::function<void(HighScores*)>& between, bool asOtherUser = false)
+load_and_save_in_child(const std::function<void(HighScores*)>& between, bool boundByModes = false)
 {
 	int pipeFds[2];
 	if (pipe(pipeFds) != 0)
@@ -396,8 +406,7 @@ load_and_save_in_child(const std::function<void(HighScores*)>& between, bool asO
 		close(pipeFds[0]);
 		dup2(pipeFds[1], STDOUT_FILENO);
 		signal(SIGXFSZ, SIG_IGN);
-		if (asOtherUser && geteuid() == 0 &&
-			(setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0))
+		if (boundByModes && geteuid() == 0 && !drop_capabilities())
 			_exit(3);
 		HighScores* table = new HighScores();
 		// The load's messages, then a NUL, then the save's.
@@ -446,15 +455,6 @@ TEST_F(ScoresFile, ASaveThatFailsHalfWayLeavesTheOldFileIntact)
 		EXPECT_EQ(read_bytes(File()), k12_85_999);
 		EXPECT_EQ(entries(fConfig), std::vector<std::string>{"FieldWardenScores"})
 			<< "the temporary file must be removed";
-	}
-}
-
-// What the child of load_and_save_in_child may reach as the other user.
-void
-give_to_other_user(const fs::path& path)
-{
-	if (geteuid() == 0) {
-		ASSERT_EQ(lchown(path.c_str(), kOtherUser, kOtherUser), 0) << path;
 	}
 }
 
@@ -515,26 +515,27 @@ TEST_F(ScoresFile, ASaveKeepsTheFilesMode)
 	}
 }
 
-// Root may read and write any file: these run as another user where the tests run as root.
+// Root may read and write any file: these run without its capabilities where the tests run
+// as root.
 TEST_F(ScoresFile, AFileThatCannotBeReadAndWrittenIsReportedAndLeftAlone)
 {
 	struct Case {
 		mode_t mode;
 		bool loads;
 	} cases[] = {{0444, true}, {0000, false}, {0200, false}};
-	give_to_other_user(fRoot);
 	for (const Case& c : cases) {
 		SCOPED_TRACE("mode " + std::to_string(c.mode));
 		write_bytes(File(), k12_85_999);
-		give_to_other_user(File());
 		ASSERT_EQ(chmod(File().c_str(), c.mode), 0);
 
 		ChildRun run = load_and_save_in_child([](HighScores* table) { table->Clear(); }, true);
 		EXPECT_TRUE(exited_cleanly(run.status));
 		EXPECT_EQ(run.loaded, c.loads ? "" : with_path(kCantOpen, File().string()));
 		EXPECT_EQ(run.saved, with_path(kCantWrite, File().string()));
-		EXPECT_EQ(read_bytes(File()), k12_85_999);
 		EXPECT_EQ(mode_of(File()), c.mode);
+		// The mode binds the test too where it does not run as root.
+		ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+		EXPECT_EQ(read_bytes(File()), k12_85_999);
 		EXPECT_EQ(entries(fConfig), std::vector<std::string>{"FieldWardenScores"});
 		fs::remove(File());
 	}
@@ -544,8 +545,6 @@ TEST_F(ScoresFile, InAReadOnlyFolderAWritableFileIsWrittenInPlace)
 {
 	write_bytes(File(), k12_85_999);
 	ASSERT_EQ(chmod(File().c_str(), 0600), 0);
-	give_to_other_user(File());
-	give_to_other_user(fRoot);
 	ino_t inode = inode_of(File());
 	ASSERT_EQ(chmod(fRoot.c_str(), 0555), 0);
 
