@@ -18,7 +18,13 @@ HSWindow::HSWindow(BRect frame, const char* title, window_type type, uint32 flag
 {
 }
 
-HSWindow::~HSWindow() {}
+// QuitRequested lets go of the pointer as soon as the window agrees to close; a window quit
+// without being asked never passes there, and is deleted all the same.
+HSWindow::~HSWindow()
+{
+	HSWindow* self = this;
+	gHSWindow.compare_exchange_strong(self, nullptr);
+}
 
 bool
 HSWindow::QuitRequested()

@@ -177,18 +177,26 @@ TEST_F(ScoresWindow, TimesOutsideTheCountersRangeShowAsTheCountersClampThem)
 	}
 }
 
+// Quit without being asked, as another window or a test may quit it, the window is gone all
+// the same: no pointer to it may stay behind.
 TEST_F(ScoresWindow, OkayAndTheCloseBoxCloseItAndTheNextBestTimeOpensANewOne)
 {
+	enum class Way { Okay, CloseBox, QuitUnasked };
 	Load({});
-	for (bool byButton : {true, false}) {
-		SCOPED_TRACE(byButton ? "Okay" : "close box");
+	for (Way way : {Way::Okay, Way::CloseBox, Way::QuitUnasked}) {
+		SCOPED_TRACE(way == Way::Okay ? "Okay" : way == Way::CloseBox ? "close box" : "Quit()");
 		fTable->ShowWindow();
 		HSWindow* window = gHSWindow.load();
 		test::settle();
-		if (byButton)
+		if (way == Way::Okay) {
 			test::click(window, BPoint(160, 120));
-		else
+		} else if (way == Way::CloseBox) {
 			test::close_box(window);
+		} else {
+			ASSERT_TRUE(window->Lock());
+			window->Quit();
+			test::settle();
+		}
 		EXPECT_EQ(gHSWindow.load(), nullptr);
 		EXPECT_EQ(count_windows("High Scores"), 0);
 	}
