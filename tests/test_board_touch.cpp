@@ -117,6 +117,14 @@ protected:
 		if (!fStarted && test::running_backend() != fBackend.backend)
 			GTEST_SKIP() << "another backend already runs in this process";
 		BoardFixture::SetUp();
+		fVibrationsBefore = test::vibrations().size();
+	}
+	// The vibrations this case asked for: the backend keeps those of every case before it
+	// in the same process.
+	std::vector<int> Vibrations() const
+	{
+		std::vector<int> all = test::vibrations();
+		return std::vector<int>(all.begin() + std::ptrdiff_t(fVibrationsBefore), all.end());
 	}
 
 	void Run(const std::vector<Step>& steps)
@@ -157,6 +165,8 @@ protected:
 									 "touch-" + std::to_string(x) + "-" + std::to_string(y) +
 										 (pressed ? "-pressed" : ""));
 	}
+
+	size_t fVibrationsBefore = 0;
 };
 
 class Touch : public TouchFixture,
@@ -175,8 +185,8 @@ TEST_P(Touch, ActsAsAFingerMeans)
 			<< "cell (" << cell.x << ", " << cell.y << ")";
 	}
 	EXPECT_EQ(Probe().ClockRunning(), c.clockRuns);
-	EXPECT_EQ(test::vibrations().size(), size_t(c.vibrations));
-	for (int ms : test::vibrations())
+	EXPECT_EQ(Vibrations().size(), size_t(c.vibrations));
+	for (int ms : Vibrations())
 		EXPECT_GT(ms, 0);
 	// The window answers afterwards: the next tap is its own.
 	Run({down(7, 0), up(7, 0)});
@@ -313,7 +323,7 @@ TEST_P(TouchLook, FollowsTheFingerAndTheHoldShowsItsFlagAtOnce)
 	EXPECT_TRUE(Shows(3, 3, '#', true));
 	test::advance(200 * kMs);
 	EXPECT_TRUE(Shows(3, 3, 'F', false));
-	EXPECT_EQ(test::vibrations().size(), 1u);
+	EXPECT_EQ(Vibrations().size(), 1u);
 	test::touch_up(fWindow, CellPoint(3, 3));
 	test::advance(kPoll);
 

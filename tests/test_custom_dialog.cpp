@@ -115,6 +115,8 @@ protected:
 	void SetUp() override
 	{
 		test::use_virtual_clock();
+		// What an earlier case's stand-in received, where cases share one process.
+		MainStandIn::Reset();
 		fMain = new MainStandIn();
 		fMain->Show();
 		test::settle();
