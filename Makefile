@@ -8,13 +8,14 @@ CMAKE_FLAGS ?=
 all: build
 
 # scripts/install-deps GROUP...: what running, building and testing need; building SDL from
-# its sources (-DFW_BUNDLED_SDL=ON) needs its own group.
+# its sources (-DFW_BUNDLED_SDL=ON) needs its own group. The tests play the browser version
+# in Chromium too (web-e2e: Chromium and the npm packages of tests/web).
 DEPS_SDL = $(if $(findstring FW_BUNDLED_SDL=ON,$(CMAKE_FLAGS)),bundled-sdl)
 deps-run:
 	@./scripts/install-deps run build $(DEPS_SDL)
 deps: deps-test
 deps-test:
-	@./scripts/install-deps run build test $(DEPS_SDL)
+	@./scripts/install-deps run build test web-e2e $(DEPS_SDL)
 
 # Warnings are errors in the tests' builds. `make run` builds the game alone, and in a new
 # build folder configures it without the tests; `make test` turns them on in the same folder.
