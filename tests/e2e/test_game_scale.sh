@@ -57,6 +57,14 @@ run()
 	[ "${how#xft}" = "$how" ] || xrdb -remove
 }
 
+# hide_clock FILE SCALE: the time counter painted over. It runs from the click, and a slow
+# build (the sanitizers' under load) may take its shot a second later than the 1x run did.
+hide_clock()
+{
+	local s=$2
+	convert "$1" -fill black -draw "rectangle $((93 * s)),$((35 * s)) $((134 * s - 1)),$((59 * s - 1))" "$1"
+}
+
 run 1 option
 ! e2e_same_pixels "$E2E_OUT/start-option-1.png" "$E2E_OUT/clicked-option-1.png" ||
 	e2e_fail "the click at 1x changed nothing"
@@ -66,6 +74,10 @@ for case in "2 option" "3 option" "2 xft192" "2 xft144" "3 gdk"; do
 	for shot in start clicked; do
 		convert "$E2E_OUT/$shot-option-1.png" -filter point -resize "$((100 * scale))%" \
 			"$E2E_OUT/$shot-1-at-$scale.png"
+		if [ $shot = clicked ]; then
+			hide_clock "$E2E_OUT/$shot-1-at-$scale.png" "$scale"
+			hide_clock "$E2E_OUT/$shot-$how-$scale.png" "$scale"
+		fi
 		e2e_same_image "$E2E_OUT/$shot-1-at-$scale.png" "$E2E_OUT/$shot-$how-$scale.png" \
 			"$E2E_OUT/$shot-diff-$how-$scale.png"
 	done
