@@ -199,6 +199,10 @@ for route in temporary in-place; do
 		kill -s KILL "$GAME_PID" 2>/dev/null || true
 		wait $! || true
 		e2e_wait_exit "$GAME_PID" 10
+		# A kill that lands while LeakSanitizer checks the exiting game cuts its check short,
+		# and it says so; that line is the kill's doing, not a report.
+		sed -i '/^==[0-9]*==Unable to get registers from thread/d' \
+			"$E2E_OUT/killed-$route-$round.err"
 		whole_version "$GAME_SCORES" ||
 			e2e_fail "kill -9 ($route), round $round: the file holds $(e2e_hex "$GAME_SCORES")"
 		echo "$route round $round: $(e2e_hex "$GAME_SCORES")" >>"$E2E_OUT/killed.log"
