@@ -85,10 +85,10 @@ async function start(browser, server, scale, setup) {
 	return {browser, page, origin, errors, scale};
 }
 
-async function waitForBeginner(page, scale) {
+async function waitForBeginner(page, scale, when = '') {
 	const picture = scale === 1 ? beginner : scaled(beginner, scale);
 	const at = await until(async () => find(await screenshot(page), picture), 15000,
-		'the Beginner window');
+		`the Beginner window${when}`);
 	return {x: at.x / scale, y: at.y / scale};
 }
 
@@ -320,6 +320,40 @@ const cases = [
 		await touch(game, 'touchStart', [{x: at.x, y: at.y, id: 3}, {x: held.x, y: held.y, id: 4}]);
 		await touch(game, 'touchMove', [{x: 1, y: 1, id: 3}, {x: held.x, y: held.y, id: 4}]);
 		await touch(game, 'touchEnd', []);
+		return game;
+	}],
+	['reloaded during a dialog or a question: the page answers and the record stays',
+		async server => {
+		const game = await open(server);
+		await win(game);
+		const bytes = await until(async () => {
+			const stored = await storedScores(game.page);
+			return stored && timesOf(stored)[0] < 999 ? stored : null;
+		}, 5000, 'the record in IndexedDB');
+		// Reloaded after the win, then with the dialog open, then with the clear question open.
+		await game.page.reload();
+		game.origin = await waitForBeginner(game.page, 1, ' after the reload after the win');
+		await press(game.page, 'Alt', 'Digit4');
+		await until(async () => find(await screenshot(game.page), customDialog), 3000,
+			'the custom dialog');
+		await game.page.reload();
+		game.origin = await waitForBeginner(game.page, 1, ' after the reload with the dialog open');
+		const at = (place) => ({x: game.origin.x + place.x, y: game.origin.y + place.y});
+		await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
+		await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
+			'the Scores menu');
+		await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
+		await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
+			'the clear question');
+		await game.page.reload();
+		game.origin = await waitForBeginner(game.page, 1, ' after the reload with the question open');
+		if (JSON.stringify(await storedScores(game.page)) !== JSON.stringify(bytes))
+			throw new Error('the record changed');
+		// The page still answers: a click uncovers.
+		const first = plan(8, 8, 10)[0];
+		await click(game, first.x, first.y);
+		await until(async () => !(await cellLooksCovered(game, first.x, first.y)), 2000,
+			'a click after the reloads');
 		return game;
 	}],
 	['Quit ends the game and the page starts it again', async server => {

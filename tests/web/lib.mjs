@@ -47,15 +47,43 @@ export const kChromium = process.env.FW_CHROMIUM ?? '/usr/bin/chromium';
 // Every browser launched, with its profile: closed and removed when the script ends however it
 // ends (a failed case, an exception, ctest's time limit), so no Chromium outlives it.
 const gLaunched = new Set();
-function cleanUp(entry) {
-	if (!gLaunched.delete(entry))
-		return;
-	entry.browser.process()?.kill('SIGKILL');
-	rmSync(entry.profile, {recursive: true, force: true});
+function removeProfile(entry) {
+	// Its helpers may still be writing there for a moment after it ended.
+	try {
+		rmSync(entry.profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 50});
+	} catch (error) {
+		console.error(`could not remove ${entry.profile}: ${error.message}`);
+	}
 }
-process.on('exit', () => gLaunched.forEach(cleanUp));
+// At the script's end, whatever ends it: nothing can be waited for there.
+process.on('exit', () => gLaunched.forEach(entry => {
+	entry.browser.process()?.kill('SIGKILL');
+	removeProfile(entry);
+}));
 for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP'])
 	process.on(signal, () => process.exit(1));
+
+// A browser closed, or ended where it does not close, before its profile goes.
+async function finish(entry) {
+	if (!gLaunched.delete(entry))
+		return;
+	const child = entry.browser.process();
+	if (child && child.exitCode === null && child.signalCode === null) {
+		const exited = new Promise(resolve => child.once('exit', resolve));
+		child.kill('SIGKILL');
+		await exited;
+	}
+	// Its helper processes end a little after it, some still writing there meanwhile.
+	for (let tries = 0; tries < 100; tries++) {
+		try {
+			rmSync(entry.profile, {recursive: true, force: true});
+			return;
+		} catch {
+			await new Promise(resolve => setTimeout(resolve, 100));
+		}
+	}
+	removeProfile(entry);
+}
 
 // Chromium headless on a new profile of its own (its own IndexedDB), removed with it at close.
 export async function launch() {
@@ -73,9 +101,9 @@ export async function launch() {
 	const close = browser.close.bind(browser);
 	browser.close = async () => {
 		try {
-			await close();
+			await Promise.race([close(), new Promise(resolve => setTimeout(resolve, 10000))]);
 		} finally {
-			cleanUp(entry);
+			await finish(entry);
 		}
 	};
 	return browser;
