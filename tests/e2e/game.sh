@@ -160,19 +160,21 @@ game_expect_looks()
 	[ "$got" = "$want" ] || e2e_fail "$(basename "$file"): cells are [$got], expected [$want]"
 }
 
-# game_custom_board WIDTH HEIGHT MINES: fills the open "Custom Board" dialog (a click in
-# each field, Ctrl+A, typing) and answers "Okay"; returns once the dialog is gone.
+# game_custom_board WIDTH HEIGHT MINES [LEFT TOP]: fills the open "Custom Board" dialog (a
+# click in each field, Ctrl+A, typing) and answers "Okay"; returns once the dialog is gone.
+# LEFT TOP: where the dialog's content is in its window (0 0 unless a window manager made
+# the window larger).
 game_custom_board()
 {
-	local field y text dialog
+	local field y text dialog left=${4:-0} top=${5:-0}
 	e2e_wait_window "Custom Board" "$GAME_PID"
 	dialog=$E2E_WINDOW
 	for field in "20 $1" "50 $2" "80 $3"; do
 		read -r y text <<<"$field"
-		xdotool mousemove --window "$dialog" 150 "$y" click 1
+		xdotool mousemove --window "$dialog" $((left + 150)) $((top + y)) click 1
 		xdotool windowfocus --sync "$dialog" key ctrl+a type --delay 20 "$text"
 	done
-	xdotool mousemove --window "$dialog" 145 117 click 1
+	xdotool mousemove --window "$dialog" $((left + 145)) $((top + 117)) click 1
 	e2e_wait_gone "Custom Board"
 }
 

@@ -34,7 +34,8 @@ public:
 	virtual bool prepare() { return true; }
 	// With the peer's surface mutex held: copies `damage` (surface coordinates; the whole
 	// surface when `full`), each pixel as a scale x scale block, and where the window is
-	// larger than the content, `fill` (0x00RRGGBB) beside and below it. False when there is
+	// larger than the content, `fill` (0x00RRGGBB) around it: a centred window's content
+	// (SdlWindow::centred) in the middle, any other's at the top-left. False when there is
 	// nothing to show.
 	virtual bool copy(const render::Surface& surface, render::IRect damage, bool full, int scale,
 					  render::pixel fill) = 0;

@@ -8,6 +8,8 @@
 
 namespace platform::sdl {
 
+FramebufferCanvas::FramebufferCanvas(SdlWindow& window) : fWindow(window.window), fEntry(window) {}
+
 bool
 FramebufferCanvas::prepare()
 {
@@ -20,10 +22,23 @@ bool
 FramebufferCanvas::copy(const render::Surface& surface, render::IRect damage, bool full, int scale,
 						render::pixel fill)
 {
+	if (surface.pixels == nullptr)
+		return false;
+	SDL_Surface* target = fTarget;
+	// Where a window manager made the window larger than its content, a centred window (a
+	// dialog) shows it in the middle, and pointer input maps through the same offset; any
+	// other keeps it at the top-left, where its menus are.
+	int cw = surface.width * scale, ch = surface.height * scale;
+	int ox = fEntry.centred && target->w > cw ? (target->w - cw) / 2 : 0;
+	int oy = fEntry.centred && target->h > ch ? (target->h - ch) / 2 : 0;
+	if (ox != fEntry.contentX || oy != fEntry.contentY)
+		full = true;
+	fEntry.contentX = ox;
+	fEntry.contentY = oy;
 	if (full)
 		damage = surface.bounds();
 	damage = damage.intersect(surface.bounds());
-	if (damage.empty() || surface.pixels == nullptr)
+	if (damage.empty())
 		return false;
 	SurfaceLock sdl(surfaces());
 	SDL_Surface* source =
@@ -31,23 +46,15 @@ FramebufferCanvas::copy(const render::Surface& surface, render::IRect damage, bo
 										   surface.stride * 4, SDL_PIXELFORMAT_RGB888);
 	if (source == nullptr)
 		return false;
-	SDL_Surface* target = fTarget;
 	SDL_Rect from{damage.left, damage.top, damage.width(), damage.height()};
-	fShown = {from.x * scale, from.y * scale, from.w * scale, from.h * scale};
-	if (full && (target->w > surface.width * scale || target->h > surface.height * scale)) {
-		// A window manager made the window larger than its content: the content stays at
-		// the top-left, the window's view colour beside and below it.
+	SDL_Rect to{ox + from.x * scale, oy + from.y * scale, from.w * scale, from.h * scale};
+	fShown = to;
+	if (full && (target->w > cw || target->h > ch)) {
+		// The window's view colour around the content, which is blitted whole over it.
 		Uint32 color = SDL_MapRGB(target->format, Uint8(fill >> 16), Uint8(fill >> 8), Uint8(fill));
-		int cw = surface.width * scale, ch = surface.height * scale;
-		SDL_Rect right{cw, 0, target->w - cw, target->h};
-		SDL_Rect below{0, ch, cw, target->h - ch};
-		if (right.w > 0)
-			SDL_FillRect(target, &right, color);
-		if (below.h > 0 && below.w > 0)
-			SDL_FillRect(target, &below, color);
+		SDL_FillRect(target, nullptr, color);
 		fShown = {0, 0, target->w, target->h};
 	}
-	SDL_Rect to{from.x * scale, from.y * scale, from.w * scale, from.h * scale};
 	if (scale == 1)
 		SDL_BlitSurface(source, &from, target, &to);
 	else
@@ -94,7 +101,7 @@ FramebufferCanvas::read(std::vector<uint32_t>* pixels, int* width, int* height)
 std::unique_ptr<Canvas>
 make_framebuffer_canvas(SdlWindow& window, int /*scale*/)
 {
-	return std::make_unique<FramebufferCanvas>(window.window);
+	return std::make_unique<FramebufferCanvas>(window);
 }
 
 void

@@ -8,7 +8,8 @@ namespace platform::sdl {
 
 class FramebufferCanvas final : public Canvas {
 public:
-	explicit FramebufferCanvas(SDL_Window* window) : fWindow(window) {}
+	// The canvas belongs to `window` (SdlWindow::canvas) and never outlives it.
+	explicit FramebufferCanvas(SdlWindow& window);
 
 	bool prepare() override;
 	bool copy(const render::Surface& surface, render::IRect damage, bool full, int scale,
@@ -18,6 +19,7 @@ public:
 
 private:
 	SDL_Window* fWindow;
+	SdlWindow& fEntry;              // its content's offset (contentX, contentY) is set here
 	SDL_Surface* fTarget = nullptr; // fetched anew each time: SDL replaces it after a resize
 	SDL_Rect fShown{};              // what copy() changed, in the target's pixels
 };
