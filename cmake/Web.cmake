@@ -37,10 +37,11 @@ add_compile_options(-pthread -fexceptions)
 add_link_options(-pthread -fexceptions)
 
 # The faces cut to Latin-1 (every letter the game writes, and what a player types into its
-# fields), under a quarter of the files, put in the page's file system at their packaged
+# fields), a sixth of the files, put in the page's file system at their packaged
 # path, where the text code looks first. The glyphs keep their numbers and the positioning
 # tables stay whole: cut down, the kerning classes moved pairs such as "xo" by a pixel under
 # HarfBuzz; kept whole, every pair of Latin-1 characters draws as with the packaged files.
+# The glyphs' names, which nothing draws with, are left out.
 set(FW_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # Debian's Python, which python3-fonttools goes with, whatever other Python comes first.
 find_program(FW_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -50,10 +51,10 @@ foreach(face DejaVuSans DejaVuSans-Bold)
   add_custom_command(OUTPUT ${FW_WEB_FONTS}/${face}.ttf
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FW_WEB_FONTS}
     COMMAND ${FW_PYTHON3} -m fontTools.subset ${FW_WEB_FONT_DIR}/${face}.ttf --unicodes=U+0020-007E,U+00A0-00FF
-      --layout-features=* --glyph-names --notdef-outline --name-IDs=* --name-languages=*
+      --layout-features=* --notdef-outline --name-IDs=* --name-languages=*
       --legacy-kern --hinting-tables=* --drop-tables= --retain-gids
       --no-subset-tables+=GPOS --no-subset-tables+=GDEF --output-file=${FW_WEB_FONTS}/${face}.ttf
-    DEPENDS ${FW_WEB_FONT_DIR}/${face}.ttf
+    DEPENDS ${FW_WEB_FONT_DIR}/${face}.ttf ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Cutting ${face} to Latin-1"
     VERBATIM)
   list(APPEND fw_web_font_outputs ${FW_WEB_FONTS}/${face}.ttf)
@@ -79,6 +80,8 @@ set(FW_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
 # fw_web_game(TARGET): links TARGET as the page's program, beside the page's own files.
 function(fw_web_game target)
   add_dependencies(${target} fw_web_fonts)
+  # The link packs the faces: a face cut anew links again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fw_web_font_outputs})
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${FW_WEB_PAGE})
   target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=${FW_WEB_THREADS}
     -sALLOW_MEMORY_GROWTH=1 -Wno-pthreads-mem-growth -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 -sENVIRONMENT=web,worker
