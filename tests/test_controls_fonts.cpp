@@ -180,6 +180,8 @@ TEST(ControlsFonts, TheFirstPackagedFolderWithLatinFacesIsTakenElseFontconfigIsA
 	}
 }
 
+// A death test's child is a forked process: none in the browser build (no fork there).
+#if GTEST_HAS_DEATH_TEST
 TEST(ControlsFontsDeathTest, WithOnlyASymbolFontTheProgramNamesThePackageInAMessageBoxAndRuns)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -215,6 +217,7 @@ TEST(ControlsFontsDeathTest, WithOnlyASymbolFontTheProgramNamesThePackageInAMess
 		},
 		::testing::ExitedWithCode(0), "No font found.*fonts-dejavu-core");
 }
+#endif
 
 } // namespace
 

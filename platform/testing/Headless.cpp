@@ -11,7 +11,9 @@
 
 #include <Window.h>
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -34,9 +36,14 @@ Backend*
 watch(Backend* chosen)
 {
 	auto* watched = new WatchedBackend(chosen);
+#ifdef __EMSCRIPTEN__
+	TestDriver* driver = strcmp(chosen->name(), "desktop") == 0 ? make_desktop_driver(*chosen)
+																: make_headless_driver();
+#else
 	TestDriver* driver = strcmp(chosen->name(), "sdl") == 0       ? make_sdl_driver(*chosen)
 						 : strcmp(chosen->name(), "desktop") == 0 ? make_desktop_driver(*chosen)
 																  : make_headless_driver();
+#endif
 	gDriver = driver;
 	gWatched = watched;
 	return watched;
@@ -53,10 +60,13 @@ const bool gInstalled = [] {
 const std::vector<ContractBackend>&
 contract_backends()
 {
+	// The browser build has no SDL windows (the desktop backend composites them on the page).
 	static const std::vector<ContractBackend> list = {
-		{"Headless", "headless", nullptr, 1, true},      {"Sdl", "sdl", "offscreen", 1, true},
-		{"SdlScale2", "sdl", "offscreen", 2, true},      {"Desktop", "desktop", nullptr, 1, false},
-		{"DesktopScale2", "desktop", nullptr, 2, false},
+		{"Headless", "headless", nullptr, 1, true},
+#ifndef __EMSCRIPTEN__
+		{"Sdl", "sdl", "offscreen", 1, true},       {"SdlScale2", "sdl", "offscreen", 2, true},
+#endif
+		{"Desktop", "desktop", nullptr, 1, false},  {"DesktopScale2", "desktop", nullptr, 2, false},
 	};
 	return list;
 }
@@ -435,6 +445,11 @@ write_png(BWindow* window, const std::string& path)
 			d[2] = c.blue;
 		}
 	}
+#ifdef __EMSCRIPTEN__
+	// The browser build has no libpng: the picture is not written.
+	(void)rgb, (void)path;
+	return false;
+#else
 	png_image image;
 	memset(&image, 0, sizeof(image));
 	image.version = PNG_IMAGE_VERSION;
@@ -442,6 +457,7 @@ write_png(BWindow* window, const std::string& path)
 	image.height = png_uint_32(h);
 	image.format = PNG_FORMAT_RGB;
 	return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr) != 0;
+#endif
 }
 
 std::string

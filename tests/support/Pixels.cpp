@@ -3,7 +3,9 @@
 
 #include <Headless.h>
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +87,11 @@ WritePng(const Image& image, const std::string& path)
 		rgb[i * 3 + 1] = uint8_t(p >> 8);
 		rgb[i * 3 + 2] = uint8_t(p);
 	}
+#ifdef __EMSCRIPTEN__
+	// The browser build has no libpng: the wrong pixel is named, no picture written.
+	(void)path;
+	return false;
+#else
 	png_image png;
 	memset(&png, 0, sizeof(png));
 	png.version = PNG_IMAGE_VERSION;
@@ -93,6 +100,7 @@ WritePng(const Image& image, const std::string& path)
 	png.format = PNG_FORMAT_RGB;
 	return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), image.width * 3, nullptr) !=
 		   0;
+#endif
 }
 
 std::string

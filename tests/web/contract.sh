@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The platform's contract in the browser build from ctest: builds fw_web_contract (the platform
+# and controls suites as WebAssembly, cmake/WebContract.cmake) in the web build's folder, then
+# runs each case under Node in a process of its own, as ctest runs the native ones.
+# Usage: contract.sh BUILD_DIR
+# Outside CI a machine without emcc, Node, GoogleTest's sources or a configured web build says
+# SKIP and exits 77; under CI=true each of those fails once `make test` builds the web version.
+# FW_WEB_CONTRACT_JOBS: cases at once (default 4); FW_WEB_CONTRACT_FILTER: a GoogleTest filter.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+out=$1/test-output/web-contract
+web=${FW_WEB_BUILD:-$source_dir/build-web}
+jobs=${FW_WEB_CONTRACT_JOBS:-4}
+
+missing=""
+command -v emcc >/dev/null || missing="$missing emcc"
+command -v node >/dev/null || missing="$missing node"
+[ -f /usr/src/googletest/CMakeLists.txt ] || missing="$missing googletest's sources"
+[ -f "$web/CMakeCache.txt" ] || missing="$missing the web build ($web: make web)"
+if [ -n "$missing" ]; then
+	# Required once `make test` builds the web version (it then installs all of the above).
+	if [ "${CI:-}" = true ] && grep -q '^test:.*\bweb\b' "$source_dir/Makefile"; then
+		echo "FAIL: the browser build's contract needs:$missing" >&2
+		exit 1
+	fi
+	echo "SKIP: the browser build's contract needs:$missing"
+	exit 77
+fi
+
+# What cannot run in the browser build, by name (GoogleTest's negative filter).
+# - The faces are looked up at their packaged paths only: no fontconfig in the browser.
+excluded=ControlsFonts.TheFirstPackagedFolderWithLatinFacesIsTakenElseFontconfigIsAsked
+
+rm -rf "$out"
+mkdir -p "$out/cases"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+start=$EPOCHREALTIME
+if ! cmake --build "$web" --target fw_web_contract -j "$jobs" >"$out/build.log" 2>&1; then
+	tail -n 60 "$out/build.log" >&2
+	echo "FAIL: fw_web_contract did not build ($out/build.log)" >&2
+	exit 1
+fi
+built=$EPOCHREALTIME
+
+# Node 20 runs Emscripten 3.1.6's output only without its own fetch.
+node=(node --no-experimental-fetch "$web/fw_web_contract.js")
+"${node[@]}" --gtest_list_tests --gtest_filter="${FW_WEB_CONTRACT_FILTER:-*}-$excluded" \
+	>"$out/list.txt"
+# "Suite." then "  Case  # GetParam() = ...", as GoogleTest lists them.
+awk '/^[^ ]/ && /\.$/ { suite = $1 } /^  / { print suite $1 }' "$out/list.txt" >"$out/cases.txt"
+total=$(wc -l <"$out/cases.txt")
+if [ "$total" -eq 0 ]; then
+	cat "$out/list.txt" >&2
+	echo "FAIL: fw_web_contract lists no cases" >&2
+	exit 1
+fi
+
+# One case: PASS only where GoogleTest says it ran and passed (a run that ends before it says
+# so fails), SKIP where the case skipped itself.
+run_case() {
+	local name=$1 log
+	log=$out/cases/${name//\//_}.log
+	if FIELDWARDEN_BACKEND=headless XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" \
+		timeout 120 "${node[@]}" --gtest_filter="$name" --gtest_color=no >"$log" 2>&1 &&
+		grep -q '^\[  PASSED  \] 1 test\.' "$log"; then
+		if grep -q '^\[  SKIPPED \]' "$log"; then
+			echo "SKIP $name"
+		else
+			echo "PASS $name"
+		fi
+	else
+		echo "FAIL $name"
+	fi
+}
+export -f run_case
+export out
+export node_command="${node[*]}"
+# xargs runs bash afresh: the array goes over as a string of words without spaces.
+xargs -P "$jobs" -I{} bash -c 'node=($node_command); run_case "$1"' _ {} <"$out/cases.txt" \
+	>"$out/results.txt"
+done=$EPOCHREALTIME
+
+failed=$(grep -c '^FAIL' "$out/results.txt" || true)
+skipped=$(grep -c '^SKIP' "$out/results.txt" || true)
+passed=$(grep -c '^PASS' "$out/results.txt" || true)
+grep '^SKIP' "$out/results.txt" || true
+while read -r _ name; do
+	echo "---- $name"
+	tail -n 40 "$out/cases/${name//\//_}.log"
+done < <(grep '^FAIL' "$out/results.txt" || true)
+awk -v p="$passed" -v s="$skipped" -v f="$failed" -v t="$total" -v j="$jobs" -v a="$start" \
+	-v b="$built" -v c="$done" 'BEGIN {
+	printf "web contract: %d passed, %d skipped, %d failed of %d cases; build %.1f s, run %.1f s (%d at once)\n",
+		p, s, f, t, b - a, c - b, j }'
+[ "$failed" -eq 0 ] && [ "$((passed + skipped))" -eq "$total" ]
