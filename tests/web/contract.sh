@@ -57,13 +57,24 @@ if [ "$total" -eq 0 ]; then
 fi
 
 # One case: PASS only where GoogleTest says it ran and passed (a run that ends before it says
-# so fails), SKIP where the case skipped itself.
+# so fails), SKIP where the case skipped itself. Where Node itself died by a signal (a fault in
+# the program is a WebAssembly trap, which ends it with status 1), the case runs once more, and
+# says so.
+run_once() {
+	FIELDWARDEN_BACKEND=headless XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" \
+		timeout 120 "${node[@]}" --gtest_filter="$1" --gtest_color=no >"$2" 2>&1
+}
 run_case() {
-	local name=$1 log
+	local name=$1 log status=0
 	log=$out/cases/${name//\//_}.log
-	if FIELDWARDEN_BACKEND=headless XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" \
-		timeout 120 "${node[@]}" --gtest_filter="$name" --gtest_color=no >"$log" 2>&1 &&
-		grep -q '^\[  PASSED  \] 1 test\.' "$log"; then
+	run_once "$name" "$log" || status=$?
+	if [ "$status" -gt 128 ] && [ "$status" -ne 137 ]; then
+		mv "$log" "$log.died"
+		echo "AGAIN $name (Node died by signal $((status - 128)): $log.died)"
+		status=0
+		run_once "$name" "$log" || status=$?
+	fi
+	if [ "$status" -eq 0 ] && grep -q '^\[  PASSED  \] 1 test\.' "$log"; then
 		if grep -q '^\[  SKIPPED \]' "$log"; then
 			echo "SKIP $name"
 		else
@@ -73,7 +84,7 @@ run_case() {
 		echo "FAIL $name"
 	fi
 }
-export -f run_case
+export -f run_once run_case
 export out
 export node_command="${node[*]}"
 # xargs runs bash afresh: the array goes over as a string of words without spaces.
@@ -84,13 +95,14 @@ done=$EPOCHREALTIME
 failed=$(grep -c '^FAIL' "$out/results.txt" || true)
 skipped=$(grep -c '^SKIP' "$out/results.txt" || true)
 passed=$(grep -c '^PASS' "$out/results.txt" || true)
-grep '^SKIP' "$out/results.txt" || true
+again=$(grep -c '^AGAIN' "$out/results.txt" || true)
+grep '^SKIP\|^AGAIN' "$out/results.txt" || true
 while read -r _ name; do
 	echo "---- $name"
 	tail -n 40 "$out/cases/${name//\//_}.log"
 done < <(grep '^FAIL' "$out/results.txt" || true)
-awk -v p="$passed" -v s="$skipped" -v f="$failed" -v t="$total" -v j="$jobs" -v a="$start" \
+awk -v p="$passed" -v s="$skipped" -v f="$failed" -v t="$total" -v j="$jobs" -v a="$start" -v r="$again" \
 	-v b="$built" -v c="$done" 'BEGIN {
-	printf "web contract: %d passed, %d skipped, %d failed of %d cases; build %.1f s, run %.1f s (%d at once)\n",
-		p, s, f, t, b - a, c - b, j }'
+	printf "web contract: %d passed, %d skipped, %d failed of %d cases (%d run again after Node died); build %.1f s, run %.1f s (%d at once)\n",
+		p, s, f, t, r, b - a, c - b, j }'
 [ "$failed" -eq 0 ] && [ "$((passed + skipped))" -eq "$total" ]
