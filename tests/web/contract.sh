@@ -57,9 +57,10 @@ if [ "$total" -eq 0 ]; then
 fi
 
 # One case: PASS only where GoogleTest says it ran and passed (a run that ends before it says
-# so fails), SKIP where the case skipped itself. Where Node itself died by a signal (a fault in
-# the program is a WebAssembly trap, which ends it with status 1), the case runs once more, and
-# says so.
+# so fails), SKIP where the case skipped itself. Node 20 itself dies by SIGSEGV now and then as
+# the program ends, after GoogleTest has said PASSED (about one case in a thousand, with or
+# without waiting for the workers to stop first); a fault in the program is a WebAssembly trap,
+# which ends it with status 1. Where Node died by a signal the case runs once more, and says so.
 run_once() {
 	FIELDWARDEN_BACKEND=headless XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" \
 		timeout 120 "${node[@]}" --gtest_filter="$1" --gtest_color=no >"$2" 2>&1
