@@ -138,6 +138,14 @@ struct Driver {
 	// Whether SDL's message boxes reach the player on this window system (false: one would
 	// show nowhere, or wait on a display that no one sees).
 	bool messageBoxes;
+	// The file descriptor of the connection that SDL reads the window system's events from,
+	// for the main thread to poll beside its wakes' own; -1 while it is not known. Null:
+	// the main thread waits in SDL, and wakes are SDL events.
+	int (*eventFd)();
+	// Right before that poll: sends what is buffered to the window system, and answers
+	// whether events were read from the connection already (in a reply's wait), which the
+	// poll would not see.
+	bool (*eventsRead)();
 };
 
 // The table for SDL's current video driver (one for any driver without its own). After

@@ -126,7 +126,8 @@ SdlBackend::init()
 	SDL_StartTextInput();
 
 	fDriver = &driver;
-	fWaker.start(type);
+	// Where the driver gives its connection, the main thread polls it beside the wakes' fd.
+	fWaker.start(type, driver.eventFd != nullptr);
 	// Windows may have asked for things before the display was there.
 	fWaker.post(Waker::kNotify);
 	return true;

@@ -142,7 +142,10 @@ private:
 	void present_due();
 	Clock::time_point next_present() const;
 
-	// SdlLoop.cpp: true when pump() should return to the application's loop.
+	// SdlLoop.cpp: the wait for events or a wake, and their handling; true when pump()
+	// should return to the application's loop.
+	bool wait_on_sdl(int waitMs);
+	bool wait_on_fds(int waitMs);
 	bool handle(const SDL_Event& event);
 	bool handle_input(const SDL_Event& event);
 	// SdlPointer.cpp.

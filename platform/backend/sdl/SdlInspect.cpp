@@ -21,6 +21,8 @@ SdlBackend::test_drain()
 	if (!on_main_thread() || !fWaker.up())
 		return false;
 	bool did = fWaker.posted(Waker::kNotify);
+	if (fWaker.drain())
+		did = true;
 	apply_requests();
 	SDL_Event event;
 	while (SDL_PollEvent(&event)) {

@@ -2,6 +2,8 @@
 // for and handed to the part that handles them.
 #include "SdlBackend.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace platform::sdl {
@@ -29,16 +31,7 @@ SdlBackend::pump(int64_t timeoutUs)
 			auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
 			waitMs = int(std::clamp<int64_t>(left.count(), 0, 1000000));
 		}
-		SDL_Event event;
-		bool got = waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, waitMs);
-		bool back = false;
-		if (got) {
-			do
-				back |= handle(event);
-			while (SDL_PollEvent(&event));
-			flush_motion();
-			flush_key();
-		}
+		bool back = fWaker.fd() >= 0 ? wait_on_fds(waitMs) : wait_on_sdl(waitMs);
 		if (fDesktop.changed)
 			refresh_desktop();
 		if (back) {
@@ -49,6 +42,61 @@ SdlBackend::pump(int64_t timeoutUs)
 		if (Clock::now() >= deadline)
 			return;
 	}
+}
+
+// SDL's own wait: the wakes are SDL events too.
+bool
+SdlBackend::wait_on_sdl(int waitMs)
+{
+	SDL_Event event;
+	bool got = waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, waitMs);
+	bool back = false;
+	if (got) {
+		do
+			back |= handle(event);
+		while (SDL_PollEvent(&event));
+		flush_motion();
+		flush_key();
+	}
+	return back;
+}
+
+// The wakes' eventfd polled beside the window system's connection: a wake is one write and
+// one read, and SDL reads the connection only when it has something, since each of its
+// turns costs a dozen system calls and more. Nothing is missed: what SDL queued already
+// (from its own calls) or the connection's library read already (in a reply's wait) is
+// taken before any wait, and a wake after the look still finds the fd written.
+bool
+SdlBackend::wait_on_fds(int waitMs)
+{
+	const Driver& d = driver();
+	int connection = d.eventFd != nullptr ? d.eventFd() : -1;
+	bool events = SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
+				  SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) ||
+				  (d.eventsRead != nullptr && d.eventsRead());
+	bool back = false;
+	if (!events) {
+		pollfd fds[2] = {{fWaker.fd(), POLLIN, 0}, {connection, POLLIN, 0}};
+		int ready = poll(fds, connection >= 0 ? 2 : 1, waitMs);
+		// Where the connection is not known yet (no window made), SDL looks after every
+		// wait; a signal's interruption lets it look too.
+		events = ready < 0 || connection < 0 || fds[1].revents != 0;
+		if (ready > 0 && fds[0].revents != 0)
+			back = fWaker.drain();
+	}
+	if (!events)
+		return back;
+	SDL_Event event;
+	bool got = false;
+	while (SDL_PollEvent(&event)) {
+		back |= handle(event);
+		got = true;
+	}
+	if (got) {
+		flush_motion();
+		flush_key();
+	}
+	return back;
 }
 
 bool

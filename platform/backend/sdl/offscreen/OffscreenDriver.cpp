@@ -53,6 +53,8 @@ const Driver kOffscreenDriver = {
 	.readPrimary = nullptr,
 	.primarySelection = false,
 	.messageBoxes = false,
+	.eventFd = nullptr,
+	.eventsRead = nullptr,
 };
 
 } // namespace platform::sdl

@@ -265,6 +265,8 @@ const Driver kWaylandDriver = {
 	.readPrimary = nullptr,
 	.primarySelection = true,
 	.messageBoxes = true,
+	.eventFd = nullptr,
+	.eventsRead = nullptr,
 };
 
 } // namespace platform::sdl

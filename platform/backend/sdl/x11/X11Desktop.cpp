@@ -247,6 +247,22 @@ destroy_window(SDL_Window* window)
 	}
 }
 
+int
+connection_fd()
+{
+	return gDisplay != nullptr ? ConnectionNumber(gDisplay) : -1;
+}
+
+bool
+events_read()
+{
+	if (gDisplay == nullptr)
+		return false;
+	// A flush can read too, where the server's events fill the connection first.
+	XFlush(gDisplay);
+	return XEventsQueued(gDisplay, QueuedAlready) > 0;
+}
+
 bool
 screen_bounds(SDL_Rect* bounds)
 {

@@ -49,6 +49,14 @@ bool window_origin(SDL_Window* window, int* x, int* y);
 // window of the display. Once.
 void watch_desktop(SDL_Window* window);
 
+// The connection's file descriptor that SDL reads the display's events from; -1 before
+// watch_desktop().
+int connection_fd();
+
+// Flushes the requests buffered for the display and answers whether Xlib holds events read
+// from the connection already (during a reply's wait), which polling it would not show.
+bool events_read();
+
 // The root window's size now (xrandr changes it; SDL 2.26 follows only a window manager's
 // work area); false before watch_desktop().
 bool screen_bounds(SDL_Rect* bounds);

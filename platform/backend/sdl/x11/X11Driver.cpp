@@ -123,6 +123,8 @@ const Driver kX11Driver = {
 	.readPrimary = read_x11_primary,
 	.primarySelection = true,
 	.messageBoxes = true,
+	.eventFd = x11::connection_fd,
+	.eventsRead = x11::events_read,
 };
 
 } // namespace platform::sdl
