@@ -6,7 +6,7 @@
 
 namespace platform::sdl {
 
-class FramebufferCanvas final : public Canvas {
+class FramebufferCanvas : public Canvas {
 public:
 	// The canvas belongs to `window` (SdlWindow::canvas) and never outlives it.
 	explicit FramebufferCanvas(SdlWindow& window);
@@ -17,7 +17,7 @@ public:
 	void show(SdlWindow& window, int scale, render::pixel fill) override;
 	bool read(std::vector<uint32_t>* pixels, int* width, int* height) override;
 
-private:
+protected:
 	SDL_Window* fWindow;
 	SdlWindow& fEntry;              // its content's offset (contentX, contentY) is set here
 	SDL_Surface* fTarget = nullptr; // fetched anew each time: SDL replaces it after a resize

@@ -9,14 +9,22 @@
 
 namespace platform::sdl {
 
+Waker::~Waker()
+{
+	if (fOwned >= 0)
+		close(fOwned);
+}
+
 bool
 Waker::start(Uint32 type, bool own)
 {
-	fTypeSeen = type;
-	fFdSeen = own ? eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
 	std::lock_guard<std::mutex> lock(fMutex);
+	if (own && fOwned < 0)
+		fOwned = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+	fFd = own ? fOwned : -1;
+	fTypeSeen = type;
+	fFdSeen = fFd;
 	fType = type;
-	fFd = fFdSeen;
 	fUp = true;
 	return fFd >= 0;
 }
@@ -30,9 +38,7 @@ Waker::stop()
 	fUp = false;
 	fWakePosted = false;
 	fNotifyPosted = false;
-	if (fFd >= 0)
-		close(fFd);
-	fFd = -1;
+	// The fd stays open until the end: a post may still be writing it.
 	fFdSeen = -1;
 	return true;
 }
@@ -47,23 +53,31 @@ Waker::up()
 void
 Waker::post(Code code)
 {
-	std::lock_guard<std::mutex> lock(fMutex);
-	if (!fUp)
-		return;
-	bool& posted = code == kWake ? fWakePosted : fNotifyPosted;
-	if (posted)
-		return;
-	if (fFd >= 0) {
-		// The counter is emptied before every wait; it would take 2^64 - 2 writes to fill.
-		uint64_t one = 1;
-		posted = write(fFd, &one, sizeof one) == ssize_t(sizeof one);
-		return;
+	int fd = -1;
+	{
+		std::lock_guard<std::mutex> lock(fMutex);
+		if (!fUp)
+			return;
+		bool& posted = code == kWake ? fWakePosted : fNotifyPosted;
+		if (posted)
+			return;
+		if (fFd < 0) {
+			SDL_Event event{};
+			event.type = fType;
+			event.user.code = code;
+			// A full queue keeps the main thread busy anyway; it will look again.
+			posted = SDL_PushEvent(&event) == 1;
+			return;
+		}
+		posted = true;
+		fd = fFd;
 	}
-	SDL_Event event{};
-	event.type = fType;
-	event.user.code = code;
-	// A full queue keeps the main thread busy anyway; it will look again.
-	posted = SDL_PushEvent(&event) == 1;
+	// Written after the lock, so that the main thread, which wakes at once, does not wait
+	// for it: a drain() in between finds the flag already and this write makes one wait
+	// end early, nothing worse. The counter is emptied before every wait; it would take
+	// 2^64 - 2 writes to fill.
+	uint64_t one = 1;
+	(void)!write(fd, &one, sizeof one);
 }
 
 bool
@@ -83,12 +97,12 @@ Waker::taken(Code code)
 bool
 Waker::drain()
 {
-	std::lock_guard<std::mutex> lock(fMutex);
-	if (fFd < 0)
+	if (fFdSeen < 0)
 		return false;
-	// Emptied before the flags are read, under the lock: a post after this writes again.
+	// Emptied before the flags are read: a post that sets its flag after this writes again.
 	uint64_t count = 0;
-	(void)!read(fFd, &count, sizeof count);
+	(void)!read(fFdSeen, &count, sizeof count);
+	std::lock_guard<std::mutex> lock(fMutex);
 	bool wake = fWakePosted;
 	fWakePosted = false;
 	return wake;

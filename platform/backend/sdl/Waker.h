@@ -8,10 +8,15 @@
 
 namespace platform::sdl {
 
-// From any thread. Its lock is taken last and held only to push an event or write the fd.
+// From any thread. Its lock is taken last and held only to push an event or set a flag.
 class Waker {
 public:
 	enum Code : Sint32 { kWake = 1, kNotify = 2 };
+
+	Waker() = default;
+	~Waker();
+	Waker(const Waker&) = delete;
+	Waker& operator=(const Waker&) = delete;
 
 	// On the main thread, after SDL_Init: events of `type` may now be pushed. With `own`,
 	// a wake is a write to fd() instead, which the main thread polls (false when no eventfd
@@ -39,12 +44,15 @@ private:
 	// Guarded by fMutex.
 	bool fUp = false;
 	Uint32 fType = 0;
-	int fFd = -1;
+	int fFd = -1; // the fd that post() writes; -1: it pushes SDL events
 	bool fWakePosted = false;
 	bool fNotifyPosted = false;
-	// Main thread only: the type, for telling the events apart, and the fd to poll.
+	// Main thread only: the type, for telling the events apart, and the fd to poll (-1
+	// after stop()).
 	Uint32 fTypeSeen = 0;
 	int fFdSeen = -1;
+	// The eventfd, open from start() to the end: a post may still be writing it after stop().
+	int fOwned = -1;
 };
 
 } // namespace platform::sdl

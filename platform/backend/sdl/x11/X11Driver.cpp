@@ -2,6 +2,7 @@
 // popups, the server's own pointer, the moves it sends, the clipboard, the software
 // framebuffer, and what the server paints a window with while it takes a new size.
 #include "X11Backdrop.h"
+#include "X11Canvas.h"
 #include "X11Clipboard.h"
 #include "X11Desktop.h"
 #include "X11Moves.h"
@@ -104,7 +105,7 @@ const Driver kX11Driver = {
 	.beforeStart = before_start,
 	.desktopScale = desktop_scale,
 	.outputScale = nullptr,
-	.makeCanvas = make_framebuffer_canvas,
+	.makeCanvas = x11::make_canvas,
 	.windowMade = window_made,
 	.fit = fit,
 	.setBackdrop = x11::set_backdrop,
