@@ -140,13 +140,16 @@ wait_shown()
 }
 
 # shown NEEDLE.ppm: the screen, kept in screen.ppm, shows NEEDLE now; sets AT_X, AT_Y. Fails
-# the test once the game has ended.
+# the test once the game has ended, and where NEEDLE or the screen is no 8-bit PPM (else a
+# check that NEEDLE is gone would pass without looking).
 shown()
 {
-	local at
+	local at status=0
 	e2e_running "$GAME_PID" || e2e_fail "the game ended; stderr: $(grep -v '^\[' "$E2E_OUT"/wl-*.err | tail -5)"
 	import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
-	at=$("$E2E_FIND_IMAGE" "$E2E_OUT/screen.ppm" "$1") || return 1
+	at=$("$E2E_FIND_IMAGE" "$E2E_OUT/screen.ppm" "$1") || status=$?
+	[ "$status" -le 1 ] || e2e_fail "fw_find_image could not read screen.ppm or $(basename "$1")"
+	[ "$status" = 0 ] || return 1
 	read -r AT_X AT_Y <<<"$at"
 }
 
@@ -257,9 +260,10 @@ DIALOG_X=$AT_X
 DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
 xdotool key super+shift+m
 back_at 3 "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) "$E2E_OUT/x11-dialog-okay.png" "weston's Super+Shift+M"
+convert "$E2E_OUT/x11-dialog-okay.png" -depth 8 "ppm:$E2E_OUT/dialog-okay.ppm"
 xdotool mousemove $((DIALOG_X + 145)) $((DIALOG_Y + 117)) click 1
 park_pointer
-e2e_wait_until --every 0.1 5 e2e_not shown "$E2E_OUT/x11-dialog-okay.png" ||
+e2e_wait_until --every 0.1 10 e2e_not shown "$E2E_OUT/dialog-okay.ppm" ||
 	e2e_fail "\"Okay\" of the restored dialog did not close it"
 e2e_log "a dialog maximized by weston: restored, its button answers at its place"
 
@@ -303,7 +307,7 @@ WIN_X=$((AT_X - 1))
 WIN_Y=$((AT_Y - 1))
 # libdecor draws its title bar again at the output's scale once it has entered the output:
 # that drawing is whole, close box and all, without the pointer going near it.
-e2e_wait_until --every 0.2 3 title_bar_whole "$WIN_X" "$WIN_Y" $((2 * GAME_W)) ||
+e2e_wait_until --every 0.2 10 title_bar_whole "$WIN_X" "$WIN_Y" $((2 * GAME_W)) ||
 	e2e_fail "at scale 2 the title bar does not cover the window's width with its close box (bar.png)"
 click 2 1 3 4
 wait_shown "$E2E_OUT/x2-clicked-board.png"
@@ -315,22 +319,34 @@ e2e_log "scale 2: the window is the 1x one enlarged under a whole title bar, a c
 convert "$E2E_OUT/x11-start.png" -shave 1x1 "$E2E_OUT/x1-start.png"
 wayland_game wl-2-at-1 FIELDWARDEN_SCALE=1
 wait_shown "$E2E_OUT/x1-start.png"
-e2e_wait_until --every 0.2 3 title_bar_whole $((AT_X - 1)) $((AT_Y - 1)) "$GAME_W" ||
+e2e_wait_until --every 0.2 10 title_bar_whole $((AT_X - 1)) $((AT_Y - 1)) "$GAME_W" ||
 	e2e_fail "FIELDWARDEN_SCALE=1 on scale 2: the title bar does not cover the window's width with its close box (bar.png)"
 # This window (76 units) is smaller than libdecor's smallest: maximized by weston it stays so,
-# and weston's restore leaves it running (libdecor 0.1.1 crashed there).
+# with its content at the top-left, and weston's restore brings it back to its own place
+# (libdecor 0.1.1 crashed there). Super+Shift+M toggles the state of the frame weston shows:
+# pressed again before the maximized frame is shown (a slow game, under a sanitizer), it
+# maximizes once more. So the second press waits for that frame on the screen.
 # configured PATTERN N: weston has sent the game N configures of the toplevel matching PATTERN.
 configured()
 {
 	[ "$(grep -c "xdg_toplevel@[0-9]*\.configure($1" "$E2E_OUT/wl-2-at-1.err")" -ge "$2" ]
 }
+FLOAT_X=$AT_X
+FLOAT_Y=$AT_Y
 floating=$(grep -c 'xdg_toplevel@[0-9]*\.configure(0, 0' "$E2E_OUT/wl-2-at-1.err")
 xdotool key super+shift+m
-e2e_wait_until --every 0.1 10 configured "$((WL_W / 2)), $((WL_H / 2 - 32))" 1 ||
+e2e_wait_until --every 0.1 30 configured "$((WL_W / 2)), $((WL_H / 2 - 32))" 1 ||
 	e2e_fail "weston did not maximize the 76-unit window"
+# Maximized, its content is at the output's top-left, under weston's panel (32 units) and the
+# title bar (24 units); one pixel in, as x1-start.png is shaved.
+MAX_X=$((WL_X + 1))
+MAX_Y=$((WL_Y + 2 * (32 + 24) + 1))
+e2e_wait_until --every 0.1 30 shown_at "$E2E_OUT/x1-start.png" "$MAX_X" "$MAX_Y" ||
+	e2e_fail "maximized, the 76-unit window's content is at ($AT_X, $AT_Y), not at ($MAX_X, $MAX_Y)"
 xdotool key super+shift+m
-e2e_wait_until --every 0.1 10 configured "0, 0" $((floating + 1)) || e2e_fail "weston did not restore the 76-unit window"
-wait_shown "$E2E_OUT/x1-start.png"
+e2e_wait_until --every 0.1 30 configured "0, 0" $((floating + 1)) || e2e_fail "weston did not restore the 76-unit window"
+e2e_wait_until --every 0.1 30 shown_at "$E2E_OUT/x1-start.png" "$FLOAT_X" "$FLOAT_Y" ||
+	e2e_fail "restored, the 76-unit window's content is at ($AT_X, $AT_Y), not back at ($FLOAT_X, $FLOAT_Y)"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "FIELDWARDEN_SCALE=1 on scale 2: Ctrl+Q ended the game" 10
 wayland_stop
