@@ -76,7 +76,10 @@ maximized(SDL_Window* window)
 // the same size, brought by a change of the title and back, whose commit carries the whole
 // damage; the main surface's next frame shows them. Not from within libdecor, where the
 // event is sent, and not while the window is maximized or being restored. The drawings that
-// the change of title brings are marked (kSelfKey) and followed by none.
+// the change of title brings are marked (kSelfKey) and followed by none. SDL drops a window's
+// pending EXPOSED when it queues another, so the mark tells of the one queued last: a drawing
+// of libdecor's own that comes before a slow main loop has taken the marked one (the title
+// bar's first drawing at scale 2) takes the mark away, and is followed all the same.
 bool gRedrawing = false;
 constexpr const char* kSelfKey = "fieldwarden.redrawn";
 char kSelf;
@@ -108,8 +111,8 @@ watch(void* /*data*/, SDL_Event* event)
 		return 0;
 	if (event->window.event == SDL_WINDOWEVENT_MAXIMIZED)
 		maximized(window);
-	else if (event->window.event == SDL_WINDOWEVENT_EXPOSED && gRedrawing)
-		SDL_SetWindowData(window, kSelfKey, &kSelf);
+	else if (event->window.event == SDL_WINDOWEVENT_EXPOSED)
+		SDL_SetWindowData(window, kSelfKey, gRedrawing ? &kSelf : nullptr);
 	return 0;
 }
 
