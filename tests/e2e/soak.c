@@ -1238,6 +1238,12 @@ repaints(const GameWindow* main)
 	for (int i = 0;; i++) {
 		sleep_ms(150);
 		XImage* again = grab(main);
+		if (again == NULL) {
+			/* Not the size found: a board applied late, the check starts again. */
+			if (before != NULL)
+				XDestroyImage(before);
+			return game_running() ? 2 : 3;
+		}
 		int same = same_image(before, again);
 		if (before != NULL)
 			XDestroyImage(before);
@@ -1283,7 +1289,7 @@ repaints(const GameWindow* main)
 		result = 3;
 	} else if (!redrawn) {
 		find_windows();
-		if (gWindowCount > 1) {
+		if (gWindowCount > 1 || after == NULL) {
 			result = 2;
 		} else {
 			save_image(before, "soak-before.ppm");
@@ -1298,6 +1304,10 @@ repaints(const GameWindow* main)
 		XDestroyImage(after);
 	return result;
 }
+
+/* How many windows close_others has closed: a custom dialog closed applies its board, and
+ * its message may reach the main window after a shortcut sent later. */
+static long gClosedWindows;
 
 /* Closes every window but the main one. A dialog with a wrong entry answers its close box
  * with an alert; closing that puts a fair number in the field, and the next close box is
@@ -1324,8 +1334,10 @@ close_others(long long deadline, GameWindow* main)
 			return fail("%d windows beside the main one still open after their close boxes",
 						gWindowCount - 1);
 		for (int i = gWindowCount - 1; i >= 0; i--) {
-			if (gWindows[i].kind != KIND_MAIN)
+			if (gWindows[i].kind != KIND_MAIN) {
 				close_box(gWindows[i].id);
+				gClosedWindows++;
+			}
 		}
 		sleep_ms(round < 5 ? 50 : 200);
 	}
@@ -1410,6 +1422,7 @@ check(void)
 				return fail("a menu stayed open for %d s", kCheckSeconds);
 			continue;
 		}
+		long closed = gClosedWindows;
 		if ((result = answer_level(XK_2, 16 * 16 + 24, deadline)) != 0 ||
 			(result = answer_level(XK_1, 8 * 16 + 24, deadline)) != 0)
 			return result;
@@ -1417,7 +1430,13 @@ check(void)
 		move_to(gScreenW - 1, gScreenH - 1);
 		if ((result = close_others(deadline, &main)) != 0)
 			return result;
-		result = menu_shown() ? 2 : repaints(&main);
+		/* A window that input still queued in the game opened meanwhile (Ctrl+4 waiting
+		 * behind an alert) was closed after the shortcuts; a custom dialog applies its
+		 * board then, perhaps after Ctrl+1 (8 columns are as wide as Beginner). */
+		if (gClosedWindows != closed)
+			result = 2;
+		else
+			result = menu_shown() ? 2 : repaints(&main);
 		if (result != 2)
 			return result;
 		if (now_ms() > deadline)
