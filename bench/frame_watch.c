@@ -15,46 +15,18 @@
 #include <string.h>
 #include <time.h>
 
+#include "../tests/e2e/x_window.h"
+
 enum { kRows = 40, kPiece = 16 };
 
 static int gWidth, gRowY[1];
-
-static long long
-now_us(void)
-{
-	struct timespec ts;
-	clock_gettime(CLOCK_MONOTONIC, &ts);
-	return (long long)ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
-}
-
-static Window
-find_window(Display* display, Window window, const char* title)
-{
-	char* name = NULL;
-	if (XFetchName(display, window, &name) && name != NULL) {
-		int same = strcmp(name, title) == 0;
-		XFree(name);
-		if (same)
-			return window;
-	}
-	Window root, parent, *children = NULL;
-	unsigned count = 0;
-	Window found = None;
-	if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-		for (unsigned i = 0; i < count && found == None; i++)
-			found = find_window(display, children[i], title);
-		if (children != NULL)
-			XFree(children);
-	}
-	return found;
-}
 
 /* The band's pixels, kRows * gWidth of them: one request, so one moment of the server. */
 static void
 capture(Display* display, Window window, unsigned long* out)
 {
-	XImage* image = XGetImage(display, window, 0, gRowY[0], (unsigned)gWidth, kRows, AllPlanes,
-							  ZPixmap);
+	XImage* image =
+		XGetImage(display, window, 0, gRowY[0], (unsigned)gWidth, kRows, AllPlanes, ZPixmap);
 	for (int r = 0; r < kRows; r++) {
 		for (int x = 0; x < gWidth; x++)
 			out[r * gWidth + x] = image != NULL ? XGetPixel(image, x, r) : 0;
@@ -67,8 +39,8 @@ static int
 same_piece(const unsigned long* a, const unsigned long* b, int r, int piece)
 {
 	int from = piece * kPiece, to = from + kPiece < gWidth ? from + kPiece : gWidth;
-	return memcmp(a + r * gWidth + from, b + r * gWidth + from,
-				  (size_t)(to - from) * sizeof *a) == 0;
+	return memcmp(a + r * gWidth + from, b + r * gWidth + from, (size_t)(to - from) * sizeof *a) ==
+		   0;
 }
 
 /* 1 when the frame mixes pieces of the two pictures, or shows a piece of neither. */

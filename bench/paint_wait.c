@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "../tests/e2e/x_window.h"
+
 static int
 ignore_error(Display* display, XErrorEvent* error)
 {
@@ -26,29 +28,6 @@ now_ns(int clock)
 	struct timespec ts;
 	clock_gettime(clock, &ts);
 	return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-static Window
-find_window(Display* display, Window window, const char* title)
-{
-	char* name = NULL;
-	XWindowAttributes attributes;
-	if (XFetchName(display, window, &name) && name != NULL) {
-		int same = strcmp(name, title) == 0;
-		XFree(name);
-		if (same && XGetWindowAttributes(display, window, &attributes) &&
-			attributes.map_state == IsViewable)
-			return window;
-	}
-	Window root, parent, *children = NULL, found = 0;
-	unsigned int count = 0;
-	if (!XQueryTree(display, window, &root, &parent, &children, &count))
-		return 0;
-	for (unsigned int i = 0; i < count && found == 0; i++)
-		found = find_window(display, children[i], title);
-	if (children != NULL)
-		XFree(children);
-	return found;
 }
 
 static int

@@ -25,37 +25,9 @@
 #include <string.h>
 #include <time.h>
 
+#include "../tests/e2e/x_window.h"
+
 enum { kCovered = 0xffffff, kPressed = 0x969696, kUncovered = 0x909090 };
-
-static long long
-now_us(void)
-{
-	struct timespec ts;
-	clock_gettime(CLOCK_MONOTONIC, &ts);
-	return (long long)ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
-}
-
-static Window
-find_window(Display* display, Window window, const char* title)
-{
-	char* name = NULL;
-	if (XFetchName(display, window, &name) && name != NULL) {
-		int same = strcmp(name, title) == 0;
-		XFree(name);
-		if (same)
-			return window;
-	}
-	Window root, parent, *children = NULL;
-	unsigned count = 0;
-	Window found = None;
-	if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-		for (unsigned i = 0; i < count && found == None; i++)
-			found = find_window(display, children[i], title);
-		if (children != NULL)
-			XFree(children);
-	}
-	return found;
-}
 
 static unsigned long
 cell(Display* display, Window window, int x, int y)
