@@ -70,6 +70,11 @@ menu_under_title()
 	xdotool mousemove --window "$GAME_WINDOW" 20 10 click 1
 	MENU=
 	e2e_wait_until 5 menu_open || e2e_fail "$1: the Game menu did not open"
+	# Weston's window manager may still be placing the window when the click comes (seen
+	# under a loaded machine): the menu belongs under the window where it is now.
+	content "$GAME_WINDOW"
+	[ "$X $Y" = "$left $top" ] || e2e_log "$1: the window moved from $left,$top to $X,$Y"
+	left=$X top=$Y
 	content "$MENU"
 	[ "$X $Y" = "$((left + 2)) $((top + GAME_TOP))" ] ||
 		e2e_fail "$1: the menu of the window at $left,$top opened at $X,$Y, not at $((left + 2)),$((top + GAME_TOP))"

@@ -128,7 +128,9 @@ private:
 	void handle_window_event(const SDL_WindowEvent& event);
 	void focus_changed(SdlWindow& window, bool active);
 	void window_moved(SdlWindow& window, int x, int y);
-	void follow_origin(SdlWindow& window);
+	// Takes the window system's own word for the window's place, where it gives one: false
+	// where it does not.
+	bool follow_origin(SdlWindow& window);
 	void window_resized(SdlWindow& window, int width, int height);
 	void read_frame(SdlWindow& window);
 	void refresh_desktop();

@@ -4,17 +4,6 @@
 
 namespace platform::sdl {
 
-SdlWindow*
-SdlBackend::window_of(const WindowPeer* peer)
-{
-	std::lock_guard<std::mutex> lock(fRegistry.mutex);
-	for (auto& [record, window] : fWindows) {
-		if (record->peer == peer)
-			return window.get();
-	}
-	return nullptr;
-}
-
 bool
 SdlBackend::test_drain()
 {

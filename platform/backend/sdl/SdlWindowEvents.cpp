@@ -24,7 +24,11 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 		break;
 	}
 	case SDL_WINDOWEVENT_MOVED:
-		window_moved(*e, event.data1, event.data2);
+		// A window manager's own report of a move can be older than the move itself (weston's
+		// Xwayland manager reports where it was asked to put a window, not where it put it):
+		// the window system's answer, where it gives one, is taken over the report.
+		if (!follow_origin(*e))
+			window_moved(*e, event.data1, event.data2);
 		break;
 	case SDL_WINDOWEVENT_SHOWN:
 		fDesktop.changed = true;
@@ -118,15 +122,16 @@ SdlBackend::window_moved(SdlWindow& e, int x, int y)
 // Where the window system can say where a window is, that is taken over what SDL last reported,
 // before a press or a focus change can open a menu: a window manager may move a window
 // without saying so. Never with a PeerUse held.
-void
+bool
 SdlBackend::follow_origin(SdlWindow& e)
 {
 	int x = 0, y = 0;
 	if (e.window == nullptr || !e.visible || e.popupOwner != nullptr ||
 		driver().windowOrigin == nullptr || !driver().windowOrigin(e.window, &x, &y))
-		return;
+		return false;
 	if (x != e.x || y != e.y)
 		window_moved(e, x, y);
+	return true;
 }
 
 void

@@ -146,6 +146,17 @@ SdlBackend::destroy(SdlWindow& e)
 	e.window = nullptr;
 }
 
+SdlWindow*
+SdlBackend::window_of(const WindowPeer* peer)
+{
+	std::lock_guard<std::mutex> lock(fRegistry.mutex);
+	for (auto& [record, window] : fWindows) {
+		if (record->peer == peer)
+			return window.get();
+	}
+	return nullptr;
+}
+
 bool
 SdlBackend::read_peer(const SdlWindow& e, PeerState* state)
 {
@@ -199,6 +210,8 @@ SdlBackend::open_window(SdlWindow& e, bool resizable)
 	std::string title = shown_title(e.title);
 	if (e.popupOwner != nullptr) {
 		flags = SDL_WINDOW_HIDDEN | kPopupFlags;
+		if (SdlWindow* owner = window_of(e.popupOwner))
+			follow_origin(*owner);
 		at = popup_position(e);
 	}
 	// In window units: on Wayland the desktop's density makes them larger than pixels.
