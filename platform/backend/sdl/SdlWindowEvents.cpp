@@ -24,9 +24,9 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 		break;
 	}
 	case SDL_WINDOWEVENT_MOVED:
-		// A window manager's own report of a move can be older than the move itself (weston's
-		// Xwayland manager reports where it was asked to put a window, not where it put it):
-		// the window system's answer, where it gives one, is taken over the report.
+		// A window manager's own report of a move can be wrong (weston's Xwayland manager
+		// reports its frame's top-left as the window's, 6 and 27 pixels off): the window
+		// system's answer, where it gives one, is taken over the report.
 		if (!follow_origin(*e))
 			window_moved(*e, event.data1, event.data2);
 		break;
