@@ -1,5 +1,7 @@
-// The display scale's choice: the setting's accepted forms and the DPI rule.
+// The display scale's choice: the setting's accepted forms, the DPI rule, and which choice each
+// window then takes from the output it is on.
 #include "../platform/backend/sdl/DisplayScale.h"
+#include "support/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -86,5 +88,32 @@ TEST(DisplayScale, DrawingDensityIsTheOutputsRoundedUp)
 	for (const auto& c : odd) {
 		EXPECT_EQ(sdl::drawing_density(c.units, c.pixels), c.density)
 			<< c.units << " units, " << c.pixels << " pixels";
+	}
+}
+
+// Only a scale that is the outputs' own follows each window to the output it is on (monitors
+// of different scales on Wayland); a setting or the desktop's own scale holds for every window.
+TEST(DisplayScale, OnlyTheOutputsScaleFollowsTheWindowsOutput)
+{
+	const struct {
+		const char* setting; // FIELDWARDEN_SCALE; null: unset
+		int desktop, output;
+		int scale;
+		bool follows;
+	} cases[] = {
+		{nullptr, 0, 2, 2, true}, {nullptr, 0, 1, 1, true},  {nullptr, 0, 5, 3, true},
+		{"", 0, 2, 2, true},      {"x", 0, 2, 2, true},      {"1", 0, 2, 1, false},
+		{"3", 2, 2, 3, false},    {nullptr, 2, 1, 2, false}, {nullptr, 0, 0, 1, false},
+	};
+	for (const auto& c : cases) {
+		Environment env;
+		env.Set("FIELDWARDEN_SCALE",
+				c.setting != nullptr ? std::optional<std::string>(c.setting) : std::nullopt);
+		bool follows = !c.follows;
+		EXPECT_EQ(sdl::choose_scale(c.desktop, c.output, &follows), c.scale)
+			<< (c.setting ? c.setting : "(unset)") << ", desktop " << c.desktop << ", output "
+			<< c.output;
+		EXPECT_EQ(follows, c.follows) << (c.setting ? c.setting : "(unset)") << ", desktop "
+									  << c.desktop << ", output " << c.output;
 	}
 }

@@ -70,10 +70,11 @@ display_for(const std::vector<SDL_Rect>& displays, const SDL_Rect& area)
 }
 
 void
-Desktop::start(const Driver& driver, int scale, int density)
+Desktop::start(const Driver& driver, int scale, int density, bool followsOutputs)
 {
 	fDriver = &driver;
 	fScale = scale;
+	fFollows = followsOutputs;
 	fDensity = density;
 	fDisplays = read_displays();
 	fUsable = fDisplays.front();
@@ -154,8 +155,7 @@ Desktop::set_screen(bool* resized)
 SDL_Point
 Desktop::place(const SdlWindow& window, int x, int y) const
 {
-	int scale = fScale.load();
-	int w = window.width * scale, h = window.height * scale;
+	int w = window.width * window.scale, h = window.height * window.scale;
 	const Frame& f = window.frame;
 	const SDL_Rect& u = usable_for({x, y, w, h});
 	x = std::min(x, u.x + u.w - f.right - w);

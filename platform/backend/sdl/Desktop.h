@@ -21,13 +21,15 @@ int display_for(const std::vector<SDL_Rect>& displays, const SDL_Rect& area);
 // Written on the main thread; the scale and the screen size are read from any thread.
 class Desktop {
 public:
-	// After SDL_Init: reads the usable area and takes the scale and density chosen.
-	void start(const Driver& driver, int scale, int density);
+	// After SDL_Init: reads the usable area and takes the scale and density chosen, and
+	// whether the scale is the outputs' own (each window's then follows its output's density).
+	void start(const Driver& driver, int scale, int density, bool followsOutputs = false);
 	// Reads the usable area again and takes `widest` as the widest frame; true when either
 	// changed, and then *resized tells whether the screen size did.
 	bool update(const Frame& widest, bool* resized);
 
 	int scale() const { return fScale.load(); }
+	bool follows_outputs() const { return fFollows; }
 	// The usable area in window pixels (drawable pixels / scale), less the widest frame.
 	int screen_width() const { return fScreenW.load(); }
 	int screen_height() const { return fScreenH.load(); }
@@ -52,6 +54,7 @@ private:
 	std::atomic<int> fScale{1};
 	std::atomic<int> fScreenW{1920};
 	std::atomic<int> fScreenH{1080};
+	bool fFollows = false;
 	int fDensity = 1;                   // the desktop's drawable pixels per window unit
 	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units; the first display's
 	std::vector<SDL_Rect> fDisplays;    // every display's usable area, in SDL's order

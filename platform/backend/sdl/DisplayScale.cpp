@@ -56,8 +56,10 @@ drawing_density(int units, int pixels)
 }
 
 int
-choose_scale(int desktopScale, int outputScale)
+choose_scale(int desktopScale, int outputScale, bool* fromOutputs)
 {
+	if (fromOutputs != nullptr)
+		*fromOutputs = false;
 	const char* setting = getenv("FIELDWARDEN_SCALE");
 	if (setting != nullptr && setting[0] != '\0') {
 		int scale = 1;
@@ -70,8 +72,11 @@ choose_scale(int desktopScale, int outputScale)
 	}
 	if (desktopScale > 0)
 		return std::min(desktopScale, kMaxScale);
-	if (outputScale > 0)
+	if (outputScale > 0) {
+		if (fromOutputs != nullptr)
+			*fromOutputs = true;
 		return std::min(outputScale, kMaxScale);
+	}
 	// Fails where the display does not say (Xvfb, many X servers): then 1.
 	float hdpi = 0;
 	if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0)

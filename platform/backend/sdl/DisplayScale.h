@@ -21,7 +21,8 @@ int drawing_density(int units, int pixels);
 // FIELDWARDEN_SCALE when it is set and valid (a bad value is reported on stderr), else the
 // desktop's own setting (`desktopScale`, above 0: on X11 Xft.dpi / 96, then GDK_SCALE), else
 // the outputs' integer scale (`outputScale`, above 0: Wayland's), else the first display's
-// DPI as SDL knows it. Call after SDL_Init.
-int choose_scale(int desktopScale, int outputScale);
+// DPI as SDL knows it. *fromOutputs tells whether it is the outputs' scale, which each window
+// then takes from the output it is on. Call after SDL_Init.
+int choose_scale(int desktopScale, int outputScale, bool* fromOutputs = nullptr);
 
 } // namespace platform::sdl

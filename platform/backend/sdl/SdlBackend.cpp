@@ -119,7 +119,9 @@ SdlBackend::init()
 	}
 	int output = driver.outputScale != nullptr ? driver.outputScale() : 0;
 	int desktop = driver.desktopScale != nullptr ? driver.desktopScale() : 0;
-	fDesktop.start(driver, choose_scale(desktop, output), std::max(1, output));
+	bool fromOutputs = false;
+	int scale = choose_scale(desktop, output, &fromOutputs);
+	fDesktop.start(driver, scale, std::max(1, output), fromOutputs);
 	SDL_DisplayMode mode;
 	if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
 		fFrame = std::chrono::microseconds(1000000 / mode.refresh_rate);

@@ -103,7 +103,7 @@ SdlBackend::button(const SDL_MouseButtonEvent& event)
 void
 SdlBackend::event_in(const SdlWindow& e, WindowPeer& peer, int sx, int sy, int* x, int* y)
 {
-	int scale = fDesktop.scale();
+	int scale = e.scale;
 	peer.surface_to_window(unscale((sx - e.contentX) * e.density, scale),
 						   unscale((sy - e.contentY) * e.density, scale), x, y);
 }
@@ -120,7 +120,7 @@ SdlBackend::pointer_in(const SdlWindow& e, WindowPeer& peer, int* x, int* y)
 		px = gx - wx;
 		py = gy - wy;
 	}
-	int scale = fDesktop.scale();
+	int scale = e.scale;
 	peer.surface_to_window(unscale(px - e.contentX * e.density, scale),
 						   unscale(py - e.contentY * e.density, scale), x, y);
 }

@@ -16,7 +16,7 @@ SdlBackend::present(SdlWindow& e)
 	e.presentPending = false;
 	if (e.window == nullptr || !e.visible || e.canvas == nullptr || !e.canvas->prepare())
 		return;
-	int scale = fDesktop.scale();
+	int scale = e.scale;
 	render::pixel fill;
 	{
 		PeerUse peer(fRegistry, e.record);

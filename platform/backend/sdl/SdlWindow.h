@@ -34,6 +34,11 @@ struct SdlWindow {
 	std::array<SDL_Point, 4> asked{};
 	size_t askedNext = 0;
 	int density = 1; // drawable pixels per SDL window unit (Wayland's output scale)
+	// Display pixels per surface pixel: the desktop's scale, or where that is the outputs' own
+	// (Wayland, no setting), the density of the output the window is on, so that a window
+	// keeps its size in window units on monitors of different scales (scaleFollows).
+	int scale = 1;
+	bool scaleFollows = false;
 	// Whether the content stays in the middle of a window made larger than it (WindowPeer::
 	// centred), and where the canvas then shows it: its top-left in window units.
 	bool centred = false;

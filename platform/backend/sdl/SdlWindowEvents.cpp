@@ -83,7 +83,7 @@ SdlBackend::focus_changed(SdlWindow& e, bool active)
 void
 SdlBackend::window_resized(SdlWindow& e, int width, int height)
 {
-	int scale = fDesktop.scale();
+	int scale = e.scale;
 	SDL_Point size{std::max(1, width * e.density / scale), std::max(1, height * e.density / scale)};
 	for (const SDL_Point& asked : e.asked) {
 		if (asked.x == size.x && asked.y == size.y)
@@ -100,7 +100,7 @@ SdlBackend::window_moved(SdlWindow& e, int x, int y)
 {
 	e.x = x;
 	e.y = y;
-	int scale = fDesktop.scale();
+	int scale = e.scale;
 	{
 		std::lock_guard<std::mutex> lock(fRegistry.mutex);
 		e.record->screenX = x;

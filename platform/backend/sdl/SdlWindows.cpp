@@ -202,7 +202,9 @@ SdlBackend::create_window(SdlWindow& e)
 bool
 SdlBackend::open_window(SdlWindow& e, bool resizable)
 {
-	int scale = fDesktop.scale();
+	e.scale = fDesktop.scale();
+	e.scaleFollows = fDesktop.follows_outputs();
+	int scale = e.scale;
 	Uint32 flags =
 		SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0) | driver().windowFlags;
 	e.frame = fDesktop.widest_frame();
@@ -231,6 +233,7 @@ SdlBackend::open_window(SdlWindow& e, bool resizable)
 	e.y = at.y;
 	e.ask_size(e.width, e.height);
 	e.canvas = driver().makeCanvas(e, scale);
+	scale = e.scale; // the driver's fit may have taken the output's
 	if (e.canvas == nullptr) {
 		destroy(e);
 		return false;
@@ -343,7 +346,7 @@ SdlBackend::refit(SdlWindow& e, const PeerState& state)
 	e.programMoves = state.programMoves;
 	e.width = state.width;
 	e.height = state.height;
-	int scale = fDesktop.scale();
+	int scale = e.scale;
 	// A larger window may now reach past the screen's edge: it goes where it fits before
 	// it takes the size, so that it is never seen at the new size in the old place.
 	if (moved || resized) {

@@ -75,6 +75,7 @@ WaylandCanvas::show(SdlWindow& window, int scale, render::pixel fill)
 	restore_wayland_window(window, scale, false);
 	if (pixel_density(window.window) != window.density)
 		fit_wayland_window(window, scale);
+	scale = window.scale;
 	int w = 0, h = 0, pw = 0, ph = 0;
 	SDL_GetWindowSize(window.window, &w, &h);
 	SDL_GetWindowSizeInPixels(window.window, &pw, &ph);

@@ -29,7 +29,8 @@ public:
 	// output's density is fractional (kwin at 150 %) that picture is drawn whole at the next
 	// whole density and then scaled down smoothly to the drawable, so it fills the window
 	// as the pointer maps it. A density that changed (the window went to an output of
-	// another scale) changes the window's size in window units first.
+	// another scale) fits the window again first: at the outputs' own scale it keeps its size
+	// in window units and is drawn at the new density, at a scale set it changes its size.
 	void show(SdlWindow& window, int scale, render::pixel fill) override;
 
 private:

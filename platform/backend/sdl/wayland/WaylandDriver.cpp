@@ -2,9 +2,11 @@
 // renderer, sizes held by the compositor's limits, and a frame assumed where none is told.
 #include "WaylandCanvas.h"
 
+#include "../DisplayScale.h"
 #include "../SdlSurfaces.h"
 #include "../SdlWindow.h"
 
+#include <algorithm>
 #include <string>
 
 namespace platform::sdl {
@@ -193,13 +195,20 @@ set_owner(SDL_Window* window, SDL_Window* owner, bool /*modal*/)
 } // namespace
 
 // The window's size in SDL's window units for its surface: each surface pixel is scale x
-// scale drawable pixels, rounded up to whole units. SDL tells the compositor a fixed-size
-// window's new minimum and maximum sizes (equal, so that it offers no maximize) only when
-// they are set: the minimum is set again, to nothing that limits.
+// scale drawable pixels, rounded up to whole units. Where the scale is the outputs' own, it is
+// the density of the output the window is on now: on monitors of different scales the window
+// keeps its size in units, drawn at each one's density (the desktop's largest scale on a
+// monitor of scale 1 made it twice as large there as every other window, and cut it off).
+// SDL tells the compositor a fixed-size window's new minimum and maximum sizes (equal, so
+// that it offers no maximize) only when they are set: the minimum is set again, to nothing
+// that limits.
 void
 fit_wayland_window(SdlWindow& e, int scale)
 {
 	e.density = pixel_density(e.window);
+	if (e.scaleFollows)
+		scale = std::min(e.density, kMaxScale);
+	e.scale = scale;
 	int w = (e.width * scale + e.density - 1) / e.density;
 	int h = (e.height * scale + e.density - 1) / e.density;
 	SurfaceLock sdl(surfaces());

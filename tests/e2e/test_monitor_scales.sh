@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Two monitors of different scales: the game on GNOME's compositor (mutter nested in the test's
+# Xvfb) with an 800 x 600 monitor at scale 1 and another at scale 2 right of it, moved from one
+# to the other and back by GNOME's keys for that (Super+Shift+Right and Left). As a Wayland
+# client the window keeps its size in window units and is drawn at each monitor's scale: the
+# X11 window's pixels on the first, each pixel a 2 x 2 block on the second (never the picture
+# of one scale on the other: at the largest scale on the first it was twice its size there and
+# cut off). Through Xwayland, which mutter shows unscaled on both, the window stays whole and
+# its Game menu opens under its title on the second. A right click flags the cell under the
+# pointer on both monitors, before and after the moves.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/game.sh"
+source "$(dirname "$0")/wayland.sh"
+source "$(dirname "$0")/mutter.sh"
+
+e2e_require_tools
+e2e_require_built "$E2E_FIND_IMAGE"
+e2e_require mutter dbus-run-session Xwayland xwininfo
+e2e_start_xvfb 1700x700
+
+MUTTER_FLAGS=("3 0" "5 6" "1 4")
+mutter_board_refs
+for n in 0 1 2 3; do
+	convert "$E2E_OUT/x11-board-$n.png" -filter point -resize 200% "$E2E_OUT/x2-board-$n.png"
+done
+
+mutter_start mutter MUTTER_DEBUG_NUM_DUMMY_MONITORS=2 MUTTER_DEBUG_DUMMY_MONITOR_SCALES=1,2
+[ "$MUTTER_W $MUTTER_H" = "1600 600" ] || e2e_fail "mutter's two monitors make a ${MUTTER_W}x$MUTTER_H window"
+FIRST=800
+
+# flag N SCALE CELL_X CELL_Y X Y: a right click on a cell of the window whose content is at
+# (X, Y) on a monitor of SCALE shows xSCALE-board-N.png at the board's place.
+flag()
+{
+	xdotool mousemove $(($5 + $2 * (12 + 16 * $3 + 8))) $(($6 + $2 * (BOARD_TOP + 16 * $4 + 8))) click 3
+	mutter_park
+	mutter_wait_at "$E2E_OUT/x$2-board-$1.png" "$5" $(($6 + $2 * BOARD_TOP)) "at scale $2 the right click on cell ($3, $4)"
+}
+
+# on_monitor FIRST|SECOND X: X lies on that monitor.
+on_monitor()
+{
+	if [ "$1" = first ]; then
+		(($2 < FIRST))
+	else
+		(($2 >= FIRST))
+	fi
+}
+
+# As a Wayland client, started on the first monitor (mutter places a new window on the one
+# under the pointer).
+mutter_park "$FIRST"
+mutter_game wl
+mutter_wait_shown "$E2E_OUT/x11-start.png"
+on_monitor first "$AT_X" || e2e_fail "the window started at ($AT_X, $AT_Y), not on the first monitor"
+# The board part of the shot is x1-board-N.png there.
+for n in 0 1 2 3; do
+	cp "$E2E_OUT/x11-board-$n.png" "$E2E_OUT/x1-board-$n.png"
+done
+flag 1 1 3 0 "$AT_X" "$AT_Y"
+e2e_log "on the monitor of scale 1 at ($AT_X, $AT_Y): the X11 window's pixels; a right click flagged the cell under the pointer"
+
+xdotool key super+shift+Right
+mutter_wait_shown "$E2E_OUT/x2-board-1.png"
+on_monitor second "$AT_X" || e2e_fail "Super+Shift+Right: the 2x board is at ($AT_X, $AT_Y), not on the second monitor"
+X=$AT_X
+Y=$((AT_Y - 2 * BOARD_TOP))
+# The menu bar at the top too: the window is whole at scale 2, not cut at its 1x size.
+convert "$E2E_OUT/x11-start.png" -crop "${GAME_W}x$GAME_TOP+0+0" +repage \
+	-filter point -resize 200% "$E2E_OUT/x2-menu-bar.png"
+mutter_wait_at "$E2E_OUT/x2-menu-bar.png" "$X" "$Y" "on the monitor of scale 2 the menu bar"
+flag 2 2 5 6 "$X" "$Y"
+e2e_log "on the monitor of scale 2 at ($X, $Y): drawn at 2; a right click flagged the cell under the pointer"
+
+xdotool key super+shift+Left
+mutter_wait_shown "$E2E_OUT/x1-board-2.png"
+on_monitor first "$AT_X" || e2e_fail "Super+Shift+Left: the board is at ($AT_X, $AT_Y), not on the first monitor"
+flag 3 1 1 4 "$AT_X" $((AT_Y - BOARD_TOP))
+e2e_log "back on the monitor of scale 1: drawn at 1 again; a right click flagged the cell under the pointer"
+xdotool key ctrl+q
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game" 10
+
+# Through Xwayland.
+content()
+{
+	read -r X Y W H <<<"$(mutter_x e2e_where "$1")"
+}
+# on_monitor_at FIRST|SECOND: the game's window is on that monitor; sets X, Y, W, H.
+on_monitor_at()
+{
+	content "$GAME_WINDOW"
+	on_monitor "$1" "$X"
+}
+mutter_park "$FIRST"
+mutter_x11_game x11-on-mutter
+e2e_wait_until 5 on_monitor_at first || e2e_fail "through Xwayland the window started at $X,$Y, not on the first monitor"
+mutter_wait_at "$E2E_OUT/x11-start.png" "$X" "$Y" "through Xwayland the window"
+flag 1 1 3 0 "$X" "$Y"
+xdotool key super+shift+Right
+e2e_wait_until 5 on_monitor_at second || e2e_fail "Super+Shift+Right: through Xwayland the window is at $X,$Y, not on the second monitor"
+[ "$W $H" = "$GAME_W $GAME_H" ] || e2e_fail "on the second monitor the window is ${W}x$H"
+mutter_wait_at "$E2E_OUT/x1-board-1.png" "$X" $((Y + BOARD_TOP)) "through Xwayland on the second monitor the board"
+WIN_X=$X
+WIN_Y=$Y
+xdotool mousemove $((WIN_X + 20)) $((WIN_Y + 10)) click 1
+mutter_park
+e2e_wait_until 5 mutter_x11_menu "$GAME_WINDOW" mutter_x || e2e_fail "the Game menu did not open"
+content "$MENU"
+[ "$X $Y" = "$((WIN_X + 2)) $((WIN_Y + GAME_TOP))" ] ||
+	e2e_fail "the Game menu of the window at $WIN_X,$WIN_Y opened at $X,$Y, not under its title"
+xdotool key Escape
+flag 2 1 5 6 "$WIN_X" "$WIN_Y"
+xdotool key super+shift+Left
+e2e_wait_until 5 on_monitor_at first || e2e_fail "Super+Shift+Left: through Xwayland the window is at $X,$Y, not on the first monitor"
+flag 3 1 1 4 "$X" "$Y"
+e2e_log "through Xwayland: whole on both monitors, the Game menu under its title on the second, each flag under the pointer"
+xdotool key ctrl+q
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game on Xwayland"
+
+kill "$MUTTER_PID"
+e2e_wait_exit "$MUTTER_SESSION_PID" 10
+e2e_pass
