@@ -18,8 +18,8 @@ e2e_require_built "$E2E_FIND_IMAGE"
 e2e_require mutter dbus-run-session Xwayland xwininfo
 e2e_start_xvfb 1700x700
 
-MUTTER_FLAGS=("3 0" "5 6" "1 4")
-mutter_board_refs
+WL_FLAGS=("3 0" "5 6" "1 4")
+wl_board_refs
 for n in 0 1 2 3; do
 	convert "$E2E_OUT/x11-board-$n.png" -filter point -resize 200% "$E2E_OUT/x2-board-$n.png"
 done
@@ -27,14 +27,15 @@ done
 mutter_start mutter MUTTER_DEBUG_NUM_DUMMY_MONITORS=2 MUTTER_DEBUG_DUMMY_MONITOR_SCALES=1,2
 [ "$MUTTER_W $MUTTER_H" = "1600 600" ] || e2e_fail "mutter's two monitors make a ${MUTTER_W}x$MUTTER_H window"
 FIRST=800
+PARK=mutter_park
 
 # flag N SCALE CELL_X CELL_Y X Y: a right click on a cell of the window whose content is at
 # (X, Y) on a monitor of SCALE shows xSCALE-board-N.png at the board's place.
 flag()
 {
 	xdotool mousemove $(($5 + $2 * (12 + 16 * $3 + 8))) $(($6 + $2 * (BOARD_TOP + 16 * $4 + 8))) click 3
-	mutter_park
-	mutter_wait_at "$E2E_OUT/x$2-board-$1.png" "$5" $(($6 + $2 * BOARD_TOP)) "at scale $2 the right click on cell ($3, $4)"
+	$PARK
+	wl_wait_at "$E2E_OUT/x$2-board-$1.png" "$5" $(($6 + $2 * BOARD_TOP)) "at scale $2 the right click on cell ($3, $4)"
 }
 
 # on_monitor FIRST|SECOND X: X lies on that monitor.
@@ -51,7 +52,7 @@ on_monitor()
 # under the pointer).
 mutter_park "$FIRST"
 mutter_game wl
-mutter_wait_shown "$E2E_OUT/x11-start.png"
+wl_wait_shown "$E2E_OUT/x11-start.png"
 on_monitor first "$AT_X" || e2e_fail "the window started at ($AT_X, $AT_Y), not on the first monitor"
 # The board part of the shot is x1-board-N.png there.
 for n in 0 1 2 3; do
@@ -61,19 +62,19 @@ flag 1 1 3 0 "$AT_X" "$AT_Y"
 e2e_log "on the monitor of scale 1 at ($AT_X, $AT_Y): the X11 window's pixels; a right click flagged the cell under the pointer"
 
 xdotool key super+shift+Right
-mutter_wait_shown "$E2E_OUT/x2-board-1.png"
+wl_wait_shown "$E2E_OUT/x2-board-1.png"
 on_monitor second "$AT_X" || e2e_fail "Super+Shift+Right: the 2x board is at ($AT_X, $AT_Y), not on the second monitor"
 X=$AT_X
 Y=$((AT_Y - 2 * BOARD_TOP))
 # The menu bar at the top too: the window is whole at scale 2, not cut at its 1x size.
 convert "$E2E_OUT/x11-start.png" -crop "${GAME_W}x$GAME_TOP+0+0" +repage \
 	-filter point -resize 200% "$E2E_OUT/x2-menu-bar.png"
-mutter_wait_at "$E2E_OUT/x2-menu-bar.png" "$X" "$Y" "on the monitor of scale 2 the menu bar"
+wl_wait_at "$E2E_OUT/x2-menu-bar.png" "$X" "$Y" "on the monitor of scale 2 the menu bar"
 flag 2 2 5 6 "$X" "$Y"
 e2e_log "on the monitor of scale 2 at ($X, $Y): drawn at 2; a right click flagged the cell under the pointer"
 
 xdotool key super+shift+Left
-mutter_wait_shown "$E2E_OUT/x1-board-2.png"
+wl_wait_shown "$E2E_OUT/x1-board-2.png"
 on_monitor first "$AT_X" || e2e_fail "Super+Shift+Left: the board is at ($AT_X, $AT_Y), not on the first monitor"
 flag 3 1 1 4 "$AT_X" $((AT_Y - BOARD_TOP))
 e2e_log "back on the monitor of scale 1: drawn at 1 again; a right click flagged the cell under the pointer"
@@ -94,17 +95,17 @@ on_monitor_at()
 mutter_park "$FIRST"
 mutter_x11_game x11-on-mutter
 e2e_wait_until 5 on_monitor_at first || e2e_fail "through Xwayland the window started at $X,$Y, not on the first monitor"
-mutter_wait_at "$E2E_OUT/x11-start.png" "$X" "$Y" "through Xwayland the window"
+wl_wait_at "$E2E_OUT/x11-start.png" "$X" "$Y" "through Xwayland the window"
 flag 1 1 3 0 "$X" "$Y"
 xdotool key super+shift+Right
 e2e_wait_until 5 on_monitor_at second || e2e_fail "Super+Shift+Right: through Xwayland the window is at $X,$Y, not on the second monitor"
 [ "$W $H" = "$GAME_W $GAME_H" ] || e2e_fail "on the second monitor the window is ${W}x$H"
-mutter_wait_at "$E2E_OUT/x1-board-1.png" "$X" $((Y + BOARD_TOP)) "through Xwayland on the second monitor the board"
+wl_wait_at "$E2E_OUT/x1-board-1.png" "$X" $((Y + BOARD_TOP)) "through Xwayland on the second monitor the board"
 WIN_X=$X
 WIN_Y=$Y
 xdotool mousemove $((WIN_X + 20)) $((WIN_Y + 10)) click 1
 mutter_park
-e2e_wait_until 5 mutter_x11_menu "$GAME_WINDOW" mutter_x || e2e_fail "the Game menu did not open"
+e2e_wait_until 5 wl_x11_menu "$GAME_WINDOW" mutter_x || e2e_fail "the Game menu did not open"
 content "$MENU"
 [ "$X $Y" = "$((WIN_X + 2)) $((WIN_Y + GAME_TOP))" ] ||
 	e2e_fail "the Game menu of the window at $WIN_X,$WIN_Y opened at $X,$Y, not under its title"
@@ -119,4 +120,67 @@ e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game on Xwayland"
 
 kill "$MUTTER_PID"
 e2e_wait_exit "$MUTTER_SESSION_PID" 10
+
+# weston's X backend with two outputs of 400 x 300 units, at scales 1 and 2, each an X window
+# of its own, the second moved right of the first in the Xvfb. weston shows a new window on the
+# output under its pointer, and stops its pointer at an output's edge (a window dragged across
+# stays on both): a game is started on each.
+WL_RUNTIME=$E2E_RUN/runtime-weston
+mkdir -m 700 "$WL_RUNTIME"
+printf '[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n[output]\nname=X1\nscale=1\n[output]\nname=X2\nscale=2\n' \
+	>"$E2E_OUT/weston.ini"
+XDG_RUNTIME_DIR=$WL_RUNTIME e2e_start weston weston --config="$E2E_OUT/weston.ini" \
+	--backend=x11-backend.so --use-pixman --socket=fw-weston --width=400 --height=300 \
+	--output-count=2 --idle-time=0
+WESTON_PID=$E2E_PID
+# weston_output NAME: sets OUTPUT to the X window of weston's output NAME.
+weston_output()
+{
+	e2e_running "$WESTON_PID" || e2e_fail "weston did not start: $(tail -5 "$E2E_OUT/weston.err" | tr '\n' '|')"
+	OUTPUT=$(xwininfo -root -children | awk -v name="\"Weston Compositor - $1\":" '$2 " " $3 " " $4 " " $5 == name { print $1 }')
+	[ -n "$OUTPUT" ] && [ -S "$WL_RUNTIME/fw-weston" ]
+}
+e2e_wait_until 10 weston_output X1 || e2e_fail "weston showed no output X1 within 10 s"
+X1=$OUTPUT
+e2e_wait_until 10 weston_output X2 || e2e_fail "weston showed no output X2 within 10 s"
+X2=$OUTPUT
+xdotool windowmove --sync "$X2" 400 0
+# weston_game NAME OUTPUT X Y: the game started with weston's pointer at (X, Y) in the Xvfb,
+# on OUTPUT's X window (weston takes the X pointer's place where that enters one of its
+# windows), then kept on its panel. That window has the X focus, which weston gives a new
+# window only while it has it.
+weston_game()
+{
+	xdotool mousemove 1650 650
+	sleep 0.1
+	xdotool mousemove "$3" "$4"
+	sleep 0.1
+	weston_park
+	xdotool windowfocus --sync "$2"
+	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$1" env -u DISPLAY \
+		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY=fw-weston SDL_VIDEODRIVER=wayland \
+		LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
+	GAME_PID=$E2E_PID
+}
+weston_park()
+{
+	xdotool mousemove "$PARK_X" 4
+}
+PARK=weston_park
+PARK_X=1190
+weston_game weston-2 "$X2" 1000 400
+wl_wait_shown "$E2E_OUT/x2-board-0.png"
+((AT_X >= 400)) || e2e_fail "on weston the window started with the pointer on the output of scale 2 is at ($AT_X, $AT_Y)"
+flag 1 2 3 0 "$AT_X" $((AT_Y - 2 * BOARD_TOP))
+xdotool key ctrl+q
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game on weston's output of scale 2" 10
+PARK_X=390
+weston_game weston-1 "$X1" 200 200
+wl_wait_shown "$E2E_OUT/x11-start.png"
+((AT_X < 400)) || e2e_fail "on weston the window started with the pointer on the output of scale 1 is at ($AT_X, $AT_Y)"
+flag 1 1 3 0 "$AT_X" "$AT_Y"
+xdotool key ctrl+q
+e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game on weston's output of scale 1" 10
+e2e_log "on weston: started on the output of scale 2 drawn at 2, on the one of scale 1 at 1; each flag under the pointer"
+e2e_stop "$WESTON_PID" 10
 e2e_pass

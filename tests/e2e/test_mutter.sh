@@ -16,8 +16,8 @@ e2e_require_built "$E2E_FIND_IMAGE"
 e2e_require mutter dbus-run-session Xwayland xprop xwininfo
 e2e_start_xvfb 1024x768
 
-MUTTER_FLAGS=("3 0" "5 6" "1 4")
-mutter_board_refs
+WL_FLAGS=("3 0" "5 6" "1 4")
+wl_board_refs
 # The custom dialog's lower part (its "Okay" button, no field's caret) finds it.
 game_start x11-dialog
 game_key ctrl+4
@@ -41,7 +41,7 @@ flag()
 {
 	xdotool mousemove $(($4 + 12 + 16 * $2 + 8)) $(($5 + BOARD_TOP + 16 * $3 + 8)) click 3
 	mutter_park
-	mutter_wait_at "$E2E_OUT/x11-board-$1.png" "$4" $(($5 + BOARD_TOP)) "the right click on cell ($2, $3)"
+	wl_wait_at "$E2E_OUT/x11-board-$1.png" "$4" $(($5 + BOARD_TOP)) "the right click on cell ($2, $3)"
 }
 
 # maximized: how many configures mutter has sent that make a window as large as its monitor.
@@ -58,15 +58,15 @@ restored()
 
 # As a Wayland client.
 mutter_game wl
-mutter_wait_shown "$E2E_OUT/x11-start.png"
+wl_wait_shown "$E2E_OUT/x11-start.png"
 WIN_X=$AT_X
 WIN_Y=$AT_Y
 e2e_log "the window shows whole (the X11 window's pixels) at ($WIN_X, $WIN_Y)"
 xdotool mousemove $((WIN_X + 20)) $((WIN_Y + 10)) click 1
 mutter_park
-mutter_wait_at "$E2E_OUT/x11-menu.png" $((WIN_X + 2)) $((WIN_Y + GAME_TOP)) "the Game menu"
+wl_wait_at "$E2E_OUT/x11-menu.png" $((WIN_X + 2)) $((WIN_Y + GAME_TOP)) "the Game menu"
 xdotool key Escape
-mutter_wait_at "$E2E_OUT/x11-start.png" "$WIN_X" "$WIN_Y" "Escape"
+wl_wait_at "$E2E_OUT/x11-start.png" "$WIN_X" "$WIN_Y" "Escape"
 e2e_log "the Game menu opened under its title"
 
 # Super+Up is GNOME's maximize: not for a window of one size.
@@ -80,31 +80,31 @@ xdotool mousemove $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) click 1
 mutter_park
 e2e_wait_until --every 0.1 10 restored 1 || e2e_fail "maximized by its button, the window never asked to be restored"
 [ "$(maximized)" -ge 1 ] || e2e_fail "the maximize button did not maximize the window"
-mutter_wait_at "$E2E_OUT/x11-board-1.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) "maximized by its button and restored"
+wl_wait_at "$E2E_OUT/x11-board-1.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) "maximized by its button and restored"
 flag 2 5 6 "$WIN_X" "$WIN_Y"
 flag 3 1 4 "$WIN_X" "$WIN_Y"
 e2e_log "maximized by its button: back at its own size and place, right clicks flagged the cells under the pointer"
 
 xdotool key ctrl+4
-mutter_wait_shown "$E2E_OUT/x11-dialog-okay.png"
+wl_wait_shown "$E2E_OUT/x11-dialog-okay.png"
 DIALOG_X=$AT_X
 DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
 xdotool key super+Up
 sleep 0.5
-mutter_wait_at "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) "Super+Up on the dialog"
+wl_wait_at "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) "Super+Up on the dialog"
 before=$(maximized)
 xdotool mousemove $((DIALOG_X + DIALOG_W - 48)) $((DIALOG_Y - 12)) click 1
 mutter_park
 e2e_wait_until --every 0.1 10 restored 2 || e2e_fail "maximized by its button, the dialog never asked to be restored"
 (($(maximized) > before)) || e2e_fail "the dialog's maximize button did not maximize it"
-mutter_wait_at "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) "the dialog maximized and restored"
+wl_wait_at "$E2E_OUT/x11-dialog-okay.png" "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) "the dialog maximized and restored"
 convert "$E2E_OUT/x11-dialog-okay.png" -depth 8 "ppm:$E2E_OUT/dialog-okay.ppm"
 xdotool mousemove $((DIALOG_X + 145)) $((DIALOG_Y + 117)) click 1
 mutter_park
-e2e_wait_until --every 0.1 10 e2e_not mutter_shown "$E2E_OUT/dialog-okay.ppm" ||
+e2e_wait_until --every 0.1 10 e2e_not wl_shown "$E2E_OUT/dialog-okay.ppm" ||
 	e2e_fail "\"Okay\" of the restored dialog did not close it"
 # "Okay" starts a new board of the dialog's size, Beginner's.
-mutter_wait_at "$E2E_OUT/x11-board-0.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) "\"Okay\" of the restored dialog"
+wl_wait_at "$E2E_OUT/x11-board-0.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) "\"Okay\" of the restored dialog"
 e2e_log "the dialog: Super+Up left it, its maximize button brought it back to its place, \"Okay\" answers there"
 
 # The close box, at the right end of the title bar.
@@ -120,7 +120,7 @@ content()
 	read -r X Y W H <<<"$(mutter_x e2e_where "$1")"
 }
 content "$GAME_WINDOW"
-mutter_wait_at "$E2E_OUT/x11-start.png" "$X" "$Y" "through Xwayland the window"
+wl_wait_at "$E2E_OUT/x11-start.png" "$X" "$Y" "through Xwayland the window"
 WIN_X=$X
 WIN_Y=$Y
 mutter_x xprop -id "$GAME_WINDOW" _NET_WM_ALLOWED_ACTIONS >"$E2E_OUT/actions.txt"
@@ -129,11 +129,11 @@ grep -q _NET_WM_ACTION_CLOSE "$E2E_OUT/actions.txt" || e2e_fail "mutter tells no
 	e2e_fail "mutter offers to maximize the window: $(cat "$E2E_OUT/actions.txt")"
 xdotool mousemove $((WIN_X + 20)) $((WIN_Y + 10)) click 1
 mutter_park
-e2e_wait_until 5 mutter_x11_menu "$GAME_WINDOW" mutter_x || e2e_fail "the Game menu did not open"
+e2e_wait_until 5 wl_x11_menu "$GAME_WINDOW" mutter_x || e2e_fail "the Game menu did not open"
 content "$MENU"
 [ "$X $Y" = "$((WIN_X + 2)) $((WIN_Y + GAME_TOP))" ] ||
 	e2e_fail "the Game menu of the window at $WIN_X,$WIN_Y opened at $X,$Y, not under its title"
-mutter_wait_at "$E2E_OUT/x11-menu.png" "$X" "$Y" "the Game menu"
+wl_wait_at "$E2E_OUT/x11-menu.png" "$X" "$Y" "the Game menu"
 xdotool key Escape
 xdotool key super+Up
 flag 1 3 0 "$WIN_X" "$WIN_Y"

@@ -1,5 +1,6 @@
-# Helpers of the end-to-end tests of the game as a Wayland client (sourced after lib.sh): the
-# environment that the sanitizer builds need there.
+# Helpers of the end-to-end tests of the game as a Wayland client (sourced after lib.sh and
+# game.sh): the environment that the sanitizer builds need there, the game's pictures on X11
+# as references, and where a compositor shows them on the Xvfb's screen.
 # shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 
 # Under the sanitizers, the libraries that SDL opens and closes again for Wayland (OpenGL,
@@ -19,3 +20,95 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
 		done
 	done
 fi
+
+# wl_wait_shown NEEDLE.png [SECONDS]: until the screen shows NEEDLE exactly; sets AT_X,
+# AT_Y. The last screen stays in screen.png.
+wl_wait_shown()
+{
+	convert "$1" -depth 8 "ppm:$E2E_OUT/needle.ppm"
+	e2e_wait_until --every 0.1 "${2:-10}" wl_shown "$E2E_OUT/needle.ppm" && return 0
+	convert "$E2E_OUT/screen.ppm" "$E2E_OUT/screen.png"
+	e2e_fail "$(basename "$1") is nowhere on the screen within ${2:-10} s (see screen.png)"
+}
+
+# wl_shown NEEDLE.ppm: the screen, kept in screen.ppm, shows NEEDLE now; sets AT_X, AT_Y.
+# Fails the test once the game has ended, and where NEEDLE or the screen is no 8-bit PPM.
+wl_shown()
+{
+	local at status=0
+	e2e_running "$GAME_PID" || e2e_fail "the game ended: $(grep -v '^\[' "${E2E_ERR_OF[$GAME_PID]}" | tail -5 | tr '\n' '|')"
+	import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
+	at=$("$E2E_FIND_IMAGE" "$E2E_OUT/screen.ppm" "$1") || status=$?
+	[ "$status" -le 1 ] || e2e_fail "fw_find_image could not read screen.ppm or $(basename "$1")"
+	[ "$status" = 0 ] || return 1
+	read -r AT_X AT_Y <<<"$at"
+}
+
+# wl_shown_at NEEDLE.png X Y: the screen shows NEEDLE at (X, Y) once it shows it.
+wl_shown_at()
+{
+	wl_wait_shown "$1"
+	[ "$AT_X $AT_Y" = "$2 $3" ]
+}
+
+# wl_wait_at NEEDLE.png X Y WHAT: until the screen shows NEEDLE at (X, Y); WHAT is for the
+# message.
+wl_wait_at()
+{
+	e2e_wait_until --every 0.1 5 wl_shown_at "$1" "$2" "$3" ||
+		e2e_fail "$4: $(basename "$1") is at ($AT_X, $AT_Y), not at ($2, $3)"
+}
+
+# wl_board_refs: the game's pictures on X11 in this Xvfb (no window manager), with the
+# mines of GAME_SEED, for a test to find on a compositor's screen: x11-start.png (the window at its
+# start), x11-menu.png (the open Game menu) and, below the counters (the clock runs from the
+# first click), x11-board-0.png, then x11-board-N.png after each right click on cell N of
+# WL_FLAGS ("X Y" each, flagged in that order). Sets GAME_W, GAME_H, GAME_TOP and BOARD_TOP.
+wl_board_refs()
+{
+	local n=0 cell x y id
+	game_start x11
+	game_shot "$GAME_WINDOW" "$E2E_OUT/x11-start.png"
+	BOARD_TOP=$((GAME_TOP + 55))
+	wl_board_part "$E2E_OUT/x11-start.png" 0
+	xdotool mousemove --window "$GAME_WINDOW" 20 10 click 1
+	e2e_wait_until 5 wl_x11_menu "$GAME_WINDOW" || e2e_fail "the Game menu did not open on X11"
+	game_shot "$MENU" "$E2E_OUT/x11-menu.png"
+	xdotool key Escape
+	for cell in "${WL_FLAGS[@]}"; do
+		read -r x y <<<"$cell"
+		n=$((n + 1))
+		game_cell 3 "$x" "$y"
+		e2e_wait_until --every 0.1 5 wl_board_changed "$n" || e2e_fail "the right click on $x,$y changed nothing on X11"
+	done
+	game_key ctrl+q
+	e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the X11 reference"
+}
+
+# wl_board_part SHOT N: x11-board-N.png, the part of the window's shot below the panel.
+wl_board_part()
+{
+	convert "$1" -crop "${GAME_W}x$((GAME_H - BOARD_TOP))+0+$BOARD_TOP" +repage "$E2E_OUT/x11-board-$2.png"
+}
+
+# wl_board_changed N: the X11 window's board differs from x11-board-(N-1).png; it becomes
+# x11-board-N.png.
+wl_board_changed()
+{
+	game_shot "$GAME_WINDOW" "$E2E_OUT/x11-shot.png"
+	wl_board_part "$E2E_OUT/x11-shot.png" "$1"
+	! e2e_same_pixels "$E2E_OUT/x11-board-$(($1 - 1)).png" "$E2E_OUT/x11-board-$1.png"
+}
+
+# wl_x11_menu WINDOW [COMMAND]: another window of the game than WINDOW is shown, its open
+# menu (found through COMMAND, a prefix such as mutter_x); sets MENU.
+wl_x11_menu()
+{
+	local id
+	for id in $(${2:-} xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+		[ "$id" != "$1" ] || continue
+		MENU=$id
+		return 0
+	done
+	return 1
+}
