@@ -15,7 +15,11 @@
 // Key "h" draws an orange field at (60, 40)-(69, 49) and then holds the window's lock for
 // 3 s ("HoldDone"); key "g" polls GetMouse with the lock held until a button is down
 // ("GetMouse X Y BUTTONS"). The window carries a 16 x 16 icon, (16 x, 16 y, 0x80) at
-// (x, y); key "i" replaces it with a plain green 32 x 32 one.
+// (x, y); key "i" replaces it with a plain green 32 x 32 one. Key "t" stops the application's
+// thread, the one that presents through SDL, until the program gets SIGUSR1 ("MainHeld",
+// "MainFree"), and meanwhile another thread draws as a clock does, locking the window and
+// letting it go each time: a purple field at (34, 22)-(43, 30), then at once a teal one at
+// (46, 22)-(55, 30) ("TickDrawn").
 #include <AppDefs.h>
 #include <Application.h>
 #include <InterfaceDefs.h>
@@ -26,6 +30,7 @@
 
 #include <WindowIcon.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +40,15 @@
 namespace {
 
 constexpr rgb_color kViewColor = {192, 192, 192, 255};
+constexpr uint32 kMsgHoldMain = four_cc('h', 'o', 'l', 'd');
+
+volatile sig_atomic_t gMainFree = 0;
+
+void
+free_main(int)
+{
+	gMainFree = 1;
+}
 
 struct Marker {
 	BPoint where;
@@ -122,6 +136,8 @@ public:
 			_WaitForPress();
 		else if (numBytes == 1 && bytes[0] == 'i')
 			set_icon(32, 0xff00ff00);
+		else if (numBytes == 1 && bytes[0] == 't')
+			be_app->PostMessage(kMsgHoldMain);
 	}
 
 private:
@@ -218,6 +234,50 @@ private:
 	std::vector<Marker> fMarkers;
 };
 
+// The drawing thread of key "t": the fields one after the other, each under its own lock.
+int32
+draw_ticks(void* data)
+{
+	BWindow* window = static_cast<BWindow*>(data);
+	const BRect fields[] = {BRect(34, 22, 43, 30), BRect(46, 22, 55, 30)};
+	const rgb_color colors[] = {make_color(128, 0, 128), make_color(0, 128, 128)};
+	for (int i = 0; i < 2; i++) {
+		if (!window->Lock())
+			return 1;
+		BView* view = window->ChildAt(0);
+		view->SetHighColor(colors[i]);
+		view->FillRect(fields[i]);
+		window->Unlock();
+	}
+	printf("TickDrawn\n");
+	fflush(stdout);
+	return 0;
+}
+
+class ProbeApp : public BApplication {
+public:
+	ProbeApp() : BApplication("application/x-vnd.fieldwarden-probe") {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kMsgHoldMain) {
+			BApplication::MessageReceived(message);
+			return;
+		}
+		printf("MainHeld\n");
+		fflush(stdout);
+		gMainFree = 0;
+		thread_id drawer = spawn_thread(draw_ticks, "ticks", B_NORMAL_PRIORITY, WindowAt(0));
+		resume_thread(drawer);
+		// At most a minute, should the signal never come.
+		for (int i = 0; i < 6000 && gMainFree == 0; i++)
+			snooze(10000);
+		wait_for_thread(drawer, nullptr);
+		printf("MainFree\n");
+		fflush(stdout);
+	}
+};
+
 class ProbeWindow : public BWindow {
 public:
 	ProbeWindow(BRect frame, bool grid)
@@ -274,7 +334,10 @@ main(int argc, char** argv)
 	fflush(stdout);
 
 	set_icon(16, 0);
-	BApplication app("application/x-vnd.fieldwarden-probe");
+	struct sigaction action = {};
+	action.sa_handler = free_main;
+	sigaction(SIGUSR1, &action, nullptr);
+	ProbeApp app;
 	BRect frame(left, top, left + width - 1, top + height - 1);
 	(new ProbeWindow(frame, grid))->Show();
 	app.Run();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The display scale under Xvfb: at FIELDWARDEN_SCALE 2 and 3 the window is the 1x window
 # enlarged by nearest neighbour, pixel for pixel, before and after presses that draw; a
-# press at scaled coordinates arrives in the window's own. A bad setting falls back to 1.
+# press at scaled coordinates arrives in the window's own, and what a thread other than the
+# main one presents itself is scaled as well. A bad setting falls back to 1.
 source "$(dirname "$0")/lib.sh"
 
 e2e_require_tools
@@ -34,6 +35,14 @@ run_probe()
 		e2e_wait_pixel "$w" $((x * scale)) $((y * scale)) \
 			"$(case $bits in 1) echo '#FFFF00' ;; 2) echo '#00FFFF' ;; 4) echo '#FF00FF' ;; esac)"
 	done
+	# Drawn by a thread of its own while the main thread is held: put by that thread, scaled.
+	xdotool key t
+	e2e_wait_line "$out" '^MainHeld$'
+	e2e_wait_line "$out" '^TickDrawn$'
+	e2e_wait_pixel "$w" $((38 * scale)) $((26 * scale)) '#800080'
+	kill -USR1 "$pid"
+	e2e_wait_line "$out" '^MainFree$'
+	e2e_wait_pixel "$w" $((50 * scale)) $((26 * scale)) '#008080'
 	e2e_shot "$w" "$E2E_OUT/scale-$scale-after.png"
 	e2e_close "$w"
 	e2e_expect_exit "$pid" 0 "scale $scale: the close box ended the probe"

@@ -25,7 +25,7 @@ struct Frame {
 };
 
 // What a window shows: its pixels copied from the peer's surface and put on the screen.
-// Main thread only.
+// Main thread only, but for what says otherwise.
 class Canvas {
 public:
 	virtual ~Canvas() = default;
@@ -47,6 +47,20 @@ public:
 	{
 		return false;
 	}
+
+	// The most bytes put() takes (4 a pixel); 0 where it cannot be called off the main
+	// thread at all.
+	virtual size_t put_bytes() const { return 0; }
+	// From any thread, with the window's PresentShare mutex held: shows `pixels` (0x00RRGGBB,
+	// `w` a row, `h` rows) at (x, y) of the window (display pixels) without what copy() took,
+	// and in order with every show(); false when nothing was sent.
+	virtual bool put(const uint32_t* /*pixels*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/)
+	{
+		return false;
+	}
+	// With the PresentShare mutex held, before the window goes: returns once the window
+	// system has carried out every put().
+	virtual void settle() {}
 };
 
 // Every operation runs on the main thread unless it says otherwise; a null one does nothing

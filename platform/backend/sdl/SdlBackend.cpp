@@ -207,9 +207,13 @@ SdlBackend::window_changed(WindowPeer* peer)
 	notify(peer, false, [](PeerRecord& r) { r.changed = true; });
 }
 
+// A window thread letting its window go presents small damage itself where it can, so that
+// a clock's tick wakes no other thread.
 void
 SdlBackend::window_damaged(WindowPeer* peer)
 {
+	if (peer != nullptr && !on_main_thread() && present_here(peer))
+		return;
 	notify(peer, false, [](PeerRecord& r) { r.damaged = true; });
 }
 

@@ -116,6 +116,7 @@ private:
 	void registered(SdlWindow& window, bool modal);
 	void show(SdlWindow& window);
 	void hide(SdlWindow& window);
+	void want_full(SdlWindow& window);
 	void change(SdlWindow& window);
 	void refit(SdlWindow& window, const PeerState& state);
 	void set_backdrop(SdlWindow& window, int scale);
@@ -141,8 +142,12 @@ private:
 	void follow_popup_drag();
 	// SdlPresent.cpp.
 	void present(SdlWindow& window);
+	void open_share(SdlWindow& window, const render::Surface& surface, int scale);
+	void close_share(SdlWindow& window);
+	bool present_here(WindowPeer* peer);
 	void present_due();
 	Clock::time_point next_present() const;
+	static Clock::time_point last_present(const SdlWindow& window);
 
 	// SdlLoop.cpp: the wait for events or a wake, and their handling; true when pump()
 	// should return to the application's loop.

@@ -36,7 +36,10 @@ int
 SdlBackend::test_frames(const WindowPeer* peer)
 {
 	SdlWindow* window = peer != nullptr ? window_of(peer) : nullptr;
-	return window != nullptr ? int(window->frames) : 0;
+	if (window == nullptr)
+		return 0;
+	std::lock_guard<std::mutex> lock(window->share->mutex);
+	return int(window->share->frames);
 }
 
 SDL_Window*
@@ -53,6 +56,14 @@ SdlBackend::test_read_presented(const WindowPeer* peer, std::vector<uint32_t>* p
 	SdlWindow* window = peer != nullptr ? window_of(peer) : nullptr;
 	if (window == nullptr || !window->visible || window->canvas == nullptr)
 		return false;
+	bool stale;
+	{
+		std::lock_guard<std::mutex> lock(window->share->mutex);
+		stale = !window->share->stale.empty();
+	}
+	// What a window thread put itself is on the screen, not yet in the canvas's copy.
+	if (stale)
+		present(*window);
 	return window->canvas->read(pixels, width, height);
 }
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "Driver.h"
+#include "PresentShare.h"
 
 #include <SDL.h>
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -20,8 +20,6 @@ namespace platform::sdl {
 struct PeerRecord;
 
 struct SdlWindow {
-	using Clock = std::chrono::steady_clock;
-
 	PeerRecord* record = nullptr;     // the window's requests (WindowRegistry)
 	WindowPeer* popupOwner = nullptr; // a popup's owner (compared, never called)
 	SDL_Window* window = nullptr;
@@ -60,9 +58,9 @@ struct SdlWindow {
 	bool presentPending = false;
 	bool backdrop = false; // the driver's setBackdrop holds a picture until the next resize
 						   // is presented
-	unsigned frames = 0;   // presents that showed something new (for the tests)
 	bool fullPending = false;
-	Clock::time_point lastPresent{};
+	// Its pacing and frame count, and what a window thread may present through.
+	std::shared_ptr<PresentShare> share = std::make_shared<PresentShare>();
 
 	void ask_size(int w, int h) { asked[askedNext++ % asked.size()] = {w, h}; }
 };

@@ -46,7 +46,7 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 		window_resized(*e, event.data1, event.data2);
 		// A window manager's frame can change with the size (a maximized window has none).
 		fDesktop.changed = true;
-		e->fullPending = true;
+		want_full(*e);
 		present(*e);
 		if (e->backdrop) {
 			e->backdrop = false;
@@ -54,7 +54,7 @@ SdlBackend::handle_window_event(const SDL_WindowEvent& event)
 		}
 		break;
 	case SDL_WINDOWEVENT_EXPOSED:
-		e->fullPending = true;
+		want_full(*e);
 		present(*e);
 		break;
 	default:

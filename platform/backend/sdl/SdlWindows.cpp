@@ -137,6 +137,10 @@ SdlBackend::destroy(SdlWindow& e)
 {
 	if (e.window == nullptr)
 		return;
+	{
+		std::lock_guard<std::mutex> hold(e.share->mutex);
+		close_share(e);
+	}
 	SurfaceLock sdl(surfaces());
 	e.canvas.reset();
 	if (auto destroy = driver().destroyWindow)
@@ -241,6 +245,7 @@ SdlBackend::open_window(SdlWindow& e, bool resizable)
 	e.id = SDL_GetWindowID(e.window);
 	fById[e.id] = &e;
 	std::lock_guard<std::mutex> lock(fRegistry.mutex);
+	e.record->share = e.share;
 	e.record->screenX = at.x;
 	e.record->screenY = at.y;
 	e.record->display = fDesktop.usable_for({at.x, at.y, e.width * scale, e.height * scale});
@@ -306,14 +311,27 @@ SdlBackend::show(SdlWindow& e)
 		if (e.popupOwner != nullptr)
 			popup_shown(e, focused);
 	}
-	e.fullPending = true;
+	want_full(e);
 	present(e);
+}
+
+// The next present shows the whole window; no window thread puts in it before.
+void
+SdlBackend::want_full(SdlWindow& e)
+{
+	e.fullPending = true;
+	std::lock_guard<std::mutex> hold(e.share->mutex);
+	e.share->canvas = nullptr;
 }
 
 void
 SdlBackend::hide(SdlWindow& e)
 {
 	if (e.window != nullptr && e.visible) {
+		{
+			std::lock_guard<std::mutex> hold(e.share->mutex);
+			e.share->canvas = nullptr;
+		}
 		SDL_HideWindow(e.window);
 		e.visible = false;
 	}
@@ -358,9 +376,9 @@ SdlBackend::refit(SdlWindow& e, const PeerState& state)
 	}
 	if (resized) {
 		e.ask_size(e.width, e.height);
+		want_full(e);
 		set_backdrop(e, scale);
 		driver().fit(e, scale);
-		e.fullPending = true;
 	}
 }
 

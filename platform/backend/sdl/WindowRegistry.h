@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../Backend.h"
+#include "PresentShare.h"
 
 #include <SDL.h>
 
@@ -30,6 +31,8 @@ struct PeerRecord {
 	// The usable area of the display the window is on (display pixels): its popups are kept
 	// on it.
 	SDL_Rect display{0, 0, 1920, 1080};
+	// Its window's, once made: what the window's thread may present through.
+	std::shared_ptr<PresentShare> share;
 };
 
 // Other threads record what they want here; the main thread takes it at its next turn.
