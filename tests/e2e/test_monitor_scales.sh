@@ -78,6 +78,29 @@ wl_wait_shown "$E2E_OUT/x1-board-2.png"
 on_monitor first "$AT_X" || e2e_fail "Super+Shift+Left: the board is at ($AT_X, $AT_Y), not on the first monitor"
 flag 3 1 1 4 "$AT_X" $((AT_Y - BOARD_TOP))
 e2e_log "back on the monitor of scale 1: drawn at 1 again; a right click flagged the cell under the pointer"
+
+# A board larger than the second monitor (Expert, 504 x 343 units, on its 400 x 300): the
+# window's viewport fits the monitor it is on, less a title bar and a panel (80 units), and
+# the whole board is shown again back on the first. Its size in units is the one the game
+# last told mutter (libdecor's title bar, 24 units, included).
+# max_size_is W H: the game last told mutter that its window is at most W x H units.
+max_size_is()
+{
+	SIZE=$(grep -o 'xdg_toplevel@[0-9]*\.set_max_size([0-9]*, [0-9]*)' "$E2E_OUT/wl.err" | tail -1 |
+		sed 's/.*(//; s/, / /; s/)//')
+	[ "$SIZE" = "$1 $2" ]
+}
+xdotool key ctrl+3
+e2e_wait_until 5 max_size_is 504 367 || e2e_fail "Expert on the first monitor: the window is $SIZE units"
+xdotool key super+shift+Right
+e2e_wait_until 5 max_size_is 400 244 ||
+	e2e_fail "Expert on the second monitor (400 x 300 units): the window is $SIZE units, not 400 x 244"
+convert "$E2E_OUT/x2-menu-bar.png" -crop "200x$((2 * GAME_TOP))+0+0" +repage "$E2E_OUT/x2-menu-bar-left.png"
+wl_wait_shown "$E2E_OUT/x2-menu-bar-left.png"
+on_monitor second "$AT_X" || e2e_fail "Expert's window moved to ($AT_X, $AT_Y), not onto the second monitor"
+xdotool key super+shift+Left
+e2e_wait_until 5 max_size_is 504 367 || e2e_fail "Expert back on the first monitor: the window is $SIZE units"
+e2e_log "Expert: a viewport of 400 x 220 units on the second monitor, the whole board back on the first"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game" 10
 

@@ -76,7 +76,10 @@ Desktop::start(const Driver& driver, int scale, int density, bool followsOutputs
 	fScale = scale;
 	fFollows = followsOutputs;
 	fDensity = density;
+	fViewDensity = density;
+	fViewScale = scale;
 	fDisplays = read_displays();
+	fCurrent = 0;
 	fUsable = fDisplays.front();
 	fWidestFrame = driver.assumedFrame;
 	bool resized;
@@ -121,10 +124,27 @@ Desktop::update(const Frame& widest, bool* resized)
 	if (same && widest == fWidestFrame)
 		return false;
 	fDisplays = std::move(displays);
-	fUsable = fDisplays.front();
+	if (fCurrent >= fDisplays.size())
+		fCurrent = 0;
+	fUsable = fDisplays[fCurrent];
 	fWidestFrame = widest;
 	set_screen(resized);
 	return true;
+}
+
+bool
+Desktop::follow(const SDL_Rect& area, int density, int scale)
+{
+	int index = display_for(fDisplays, area);
+	if (index < 0 || density < 1 || scale < 1)
+		return false;
+	fCurrent = size_t(index);
+	fUsable = fDisplays[fCurrent];
+	fViewDensity = density;
+	fViewScale = scale;
+	bool resized = false;
+	set_screen(&resized);
+	return resized;
 }
 
 const SDL_Rect&
@@ -139,10 +159,9 @@ Desktop::usable_for(const SDL_Rect& area) const
 void
 Desktop::set_screen(bool* resized)
 {
-	int scale = fScale.load();
 	const Frame& f = fWidestFrame;
-	int w = std::max(1, (fUsable.w - f.left - f.right) * fDensity / scale);
-	int h = std::max(1, (fUsable.h - f.top - f.bottom) * fDensity / scale);
+	int w = std::max(1, (fUsable.w - f.left - f.right) * fViewDensity / fViewScale);
+	int h = std::max(1, (fUsable.h - f.top - f.bottom) * fViewDensity / fViewScale);
 	*resized = w != fScreenW.load() || h != fScreenH.load();
 	fScreenW = w;
 	fScreenH = h;

@@ -27,10 +27,16 @@ public:
 	// Reads the usable area again and takes `widest` as the widest frame; true when either
 	// changed, and then *resized tells whether the screen size did.
 	bool update(const Frame& widest, bool* resized);
+	// The main window covers `area` (display pixels), drawn at `density` drawable pixels per
+	// window unit and `scale` display pixels per surface pixel: the screen size is that of its
+	// display, so that on monitors of different sizes or scales a large window's viewport fits
+	// the one it is on. True when the screen size changed.
+	bool follow(const SDL_Rect& area, int density, int scale);
 
 	int scale() const { return fScale.load(); }
 	bool follows_outputs() const { return fFollows; }
-	// The usable area in window pixels (drawable pixels / scale), less the widest frame.
+	// The usable area of the main window's display in window pixels (drawable pixels / scale),
+	// less the widest frame.
 	int screen_width() const { return fScreenW.load(); }
 	int screen_height() const { return fScreenH.load(); }
 
@@ -56,9 +62,12 @@ private:
 	std::atomic<int> fScreenH{1080};
 	bool fFollows = false;
 	int fDensity = 1;                   // the desktop's drawable pixels per window unit
-	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units; the first display's
-	std::vector<SDL_Rect> fDisplays;    // every display's usable area, in SDL's order
-	Frame fWidestFrame;                 // the widest frame of any window, each side
+	SDL_Rect fUsable{0, 0, 1920, 1080}; // SDL window units; the main window's display's
+	size_t fCurrent = 0;                // that display's index, the first until it is told
+	int fViewDensity = 1;               // the main window's density and scale there
+	int fViewScale = 1;
+	std::vector<SDL_Rect> fDisplays; // every display's usable area, in SDL's order
+	Frame fWidestFrame;              // the widest frame of any window, each side
 };
 
 } // namespace platform::sdl

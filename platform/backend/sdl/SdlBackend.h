@@ -129,6 +129,7 @@ private:
 	void handle_window_event(const SDL_WindowEvent& event);
 	void focus_changed(SdlWindow& window, bool active);
 	void window_moved(SdlWindow& window, int x, int y);
+	void follow_screen(const SdlWindow& window);
 	// Takes the window system's own word for the window's place, where it gives one: false
 	// where it does not.
 	bool follow_origin(SdlWindow& window);

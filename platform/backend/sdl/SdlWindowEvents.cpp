@@ -2,6 +2,7 @@
 // moves, sizes, focus, frames and the usable area, passed on to the peers.
 #include "SdlBackend.h"
 
+#include "DisplayScale.h"
 #include "SdlInput.h"
 
 #include <algorithm>
@@ -107,6 +108,8 @@ SdlBackend::window_moved(SdlWindow& e, int x, int y)
 		e.record->screenY = y;
 		e.record->display = fDesktop.usable_for({x, y, e.width * scale, e.height * scale});
 	}
+	if (e.id == fMainWindow)
+		follow_screen(e);
 	// Rounded towards the top-left, also left of the screen's origin.
 	int left = unscale(x, scale);
 	int top = unscale(y, scale);
@@ -117,6 +120,26 @@ SdlBackend::window_moved(SdlWindow& e, int x, int y)
 	PeerUse peer(fRegistry, e.record);
 	if (peer)
 		peer->deliver_moved(left, top);
+}
+
+// The main window is at (e.x, e.y): the screen size is that of its display there, at the
+// density it is drawn at there (on Wayland SDL has the window's new output by the time it
+// tells the move to it); a change fits every viewport anew.
+void
+SdlBackend::follow_screen(const SdlWindow& e)
+{
+	int w = 0, h = 0, pw = 0, ph = 0;
+	SDL_GetWindowSize(e.window, &w, &h);
+	SDL_GetWindowSizeInPixels(e.window, &pw, &ph);
+	int density = drawing_density(w, pw);
+	int scale = e.scaleFollows ? std::min(density, kMaxScale) : e.scale;
+	if (!fDesktop.follow({e.x, e.y, e.width * e.scale, e.height * e.scale}, density, scale))
+		return;
+	for (auto& [id, other] : fById) {
+		PeerUse peer(fRegistry, other->record);
+		if (peer)
+			peer->deliver_screen_changed();
+	}
 }
 
 // Where the window system can say where a window is, that is taken over what SDL last reported,
