@@ -374,6 +374,94 @@ TEST_P(PlatformDrawing, IndexedBitmapShowsColourMapColours)
 	EXPECT_EQ(At(10 + 6, 20 + 4).blue, 255) << "nothing past the bitmap's width";
 }
 
+// A bitmap is drawn by copying rows of 32-bit pixels (a B_CMAP8 one from the copy it keeps
+// through the colour map), 8 at a time with a tail, in one call past 32; one whose bits
+// were handed out for writing is drawn from its bits. Each width around those steps, in
+// both colour spaces, is drawn whole and cut by each edge of the view; the pixels must be
+// the bits' colours and nothing may land around the bitmap.
+TEST_P(PlatformDrawing, BitmapsOfEveryWidthShowTheirBitsWholeAndClipped)
+{
+	const color_map* map = system_colors();
+	struct Kind {
+		color_space space;
+		bool handedOut;
+	};
+	const Kind kinds[] = {{B_CMAP8, false}, {B_CMAP8, true}, {B_RGB32, false}};
+	const int kHeight = 5;
+	// In the view's coordinates (the view is 50 x 50); {0, 0} is replaced by a place where
+	// the whole bitmap shows.
+	const BPoint places[] = {{0, 0}, {-3, 10}, {6, -2}, {44, 20}, {2, 47}};
+	const rgb_color back = make_color(9, 99, 199);
+	for (int width : {3, 8, 16, 19, 33, 40}) {
+		for (const Kind& kind : kinds) {
+			BBitmap bitmap(BRect(0, 0, width - 1, kHeight - 1), kind.space);
+			std::vector<uint8> bits(size_t(bitmap.BitsLength()));
+			for (size_t i = 0; i < bits.size(); i++)
+				bits[i] = uint8(i * 37 + 11);
+			bitmap.SetBits(bits.data(), int32(bits.size()), 0, kind.space);
+			int bpr = bitmap.BytesPerRow();
+			auto want = [&](int x, int y) {
+				if (kind.space == B_CMAP8) {
+					rgb_color c = map->color_list[bits[size_t(y * bpr + x)]];
+					c.alpha = 255;
+					return c;
+				}
+				const uint8* p = &bits[size_t(y * bpr + 4 * x)];
+				return make_color(p[2], p[1], p[0]);
+			};
+			if (kind.handedOut) {
+				// Drawn once from its 32-bit copy, then changed through Bits(): what shows
+				// next must be the new bits.
+				Direct([&](BView* v) { v->DrawBitmap(&bitmap, BPoint(1, 1)); });
+				uint8* raw = static_cast<uint8*>(bitmap.Bits());
+				for (size_t i = 0; i < bits.size(); i++)
+					raw[i] = bits[i] = uint8(bits[i] ^ 0x5a);
+			}
+			for (BPoint place : places) {
+				if (place == BPoint(0, 0))
+					place = BPoint(50 - width - 1, 30);
+				int left = int(place.x), top = int(place.y);
+				// Around the bitmap, one pixel wide; outside the view, what the window
+				// showed before.
+				std::vector<std::pair<BPoint, rgb_color>> outside;
+				for (int y = top - 1; y <= top + kHeight; y++) {
+					for (int x = left - 1; x <= left + width; x++) {
+						if (x < 0 || x > 49 || y < 0 || y > 49)
+							outside.push_back({BPoint(x, y), At(10 + x, 20 + y)});
+					}
+				}
+				Direct([&](BView* v) {
+					v->SetHighColor(back);
+					v->FillRect(v->Bounds());
+					v->DrawBitmap(&bitmap, place);
+				});
+				int wrong = 0;
+				std::string first;
+				size_t next = 0;
+				for (int y = top - 1; y <= top + kHeight; y++) {
+					for (int x = left - 1; x <= left + width; x++) {
+						bool inside =
+							x >= left && x < left + width && y >= top && y < top + kHeight;
+						rgb_color expected = inside ? want(x - left, y - top) : back;
+						if (x < 0 || x > 49 || y < 0 || y > 49)
+							expected = outside[next++].second;
+						rgb_color got = At(10 + x, 20 + y);
+						if (describe(got) != describe(expected) && wrong++ == 0) {
+							std::ostringstream out;
+							out << "view pixel (" << x << ", " << y << "): expected "
+								<< describe(expected) << ", got " << describe(got);
+							first = out.str();
+						}
+					}
+				}
+				EXPECT_EQ(wrong, 0) << "width " << width << ", space " << kind.space
+									<< (kind.handedOut ? " (bits handed out)" : "") << ", at ("
+									<< left << ", " << top << "); first: " << first;
+			}
+		}
+	}
+}
+
 TEST_P(PlatformDrawing, PictureReplayedAtAnOffsetMatchesDirectDrawing)
 {
 	BBitmap bitmap(BRect(0, 0, 1, 1), B_CMAP8);

@@ -18,12 +18,22 @@ public:
 	color_space ColorSpace() const { return fSpace; }
 	int32 BytesPerRow() const { return fBytesPerRow; }
 	int32 BitsLength() const { return int32(fBits.size()); }
-	void* Bits() { return fBits.data(); }
+	// The caller may write through the pointer at any time from now on, so the bitmap no
+	// longer trusts its 32-bit copy (see _Pixels()).
+	void* Bits()
+	{
+		fBitsHandedOut = true;
+		return fBits.data();
+	}
 	const void* Bits() const { return fBits.data(); }
 
 	// Platform internals: the size in pixels.
 	int32 _Width() const { return fWidth; }
 	int32 _Height() const { return fHeight; }
+	// The image as 0x00RRGGBB pixels, `*stride` pixels a row, so that drawing it is a copy
+	// of rows: a B_CMAP8 bitmap keeps its bits through the colour map beside them. Null for
+	// a B_CMAP8 bitmap whose bits were handed out for writing; it is drawn from its bits.
+	const uint32* _Pixels(int32* stride) const;
 
 private:
 	BRect fBounds;
@@ -32,4 +42,6 @@ private:
 	int32 fWidth;
 	int32 fHeight;
 	std::vector<uint8> fBits;
+	std::vector<uint32> fPixels; // B_CMAP8: fBits through the colour map, fWidth a row
+	bool fBitsHandedOut = false;
 };

@@ -1,4 +1,5 @@
 // BView drawing: lines, rectangles, line arrays, bitmaps and text, clipped into the surface.
+#include "ColorPixels.h"
 #include "PictureOp.h"
 #include "ViewCanvas.h"
 #include "ViewGeometry.h"
@@ -25,19 +26,6 @@ render::pixel
 pixel_of(rgb_color c)
 {
 	return render::rgb(c.red, c.green, c.blue);
-}
-
-const render::pixel*
-palette()
-{
-	static const auto kPalette = [] {
-		static render::pixel table[256];
-		const color_map* map = system_colors();
-		for (int i = 0; i < 256; i++)
-			table[i] = pixel_of(map->color_list[i]);
-		return table;
-	}();
-	return kPalette;
 }
 
 // Runs `draw(surface, clip)` for each clip piece under the surface mutex; `touched` is
@@ -247,16 +235,18 @@ BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
 	// A board's cells are mostly outside what shows: one test, in the view's coordinates.
 	if (render::IRect{left, top, left + w - 1, top + h - 1}.intersect(found->reach).empty())
 		return;
+	int32 stride = 0;
+	const render::pixel* pixels = bitmap->_Pixels(&stride);
 	for (const Pane& pane : *found) {
 		int x = left + pane.ox, y = top + pane.oy;
 		render::IRect box{x, y, x + w - 1, y + h - 1};
 		paint(*found, pane, box, [&](render::Surface& s, render::IRect clip) {
-			if (bitmap->ColorSpace() == B_CMAP8) {
-				render::blit_indexed(s, static_cast<const uint8_t*>(bitmap->Bits()),
-									 bitmap->BytesPerRow(), w, h, x, y, palette(), clip);
+			if (pixels != nullptr) {
+				render::blit_rgb(s, pixels, stride, w, h, x, y, clip);
 			} else {
-				render::blit_rgb(s, static_cast<const render::pixel*>(bitmap->Bits()),
-								 bitmap->BytesPerRow() / 4, w, h, x, y, clip);
+				render::blit_indexed(s, static_cast<const uint8_t*>(bitmap->Bits()),
+									 bitmap->BytesPerRow(), w, h, x, y,
+									 platform::color_map_pixels(), clip);
 			}
 		});
 	}

@@ -2,6 +2,7 @@
 #include "Surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::render {
 
@@ -89,16 +90,36 @@ blit_indexed(Surface& s, const uint8_t* bits, int bytesPerRow, int w, int h, int
 	}
 }
 
+namespace {
+
+// Rows of a small image (a board's cell is 16 pixels) are copied in fixed 8-pixel steps the
+// compiler inlines, not by a call to memcpy a row.
+inline void
+copy_row(pixel* to, const pixel* from, int count)
+{
+	if (count > 32) {
+		std::memcpy(to, from, size_t(count) * sizeof(pixel));
+		return;
+	}
+	for (; count >= 8; count -= 8, to += 8, from += 8)
+		std::memcpy(to, from, 8 * sizeof(pixel));
+	for (; count > 0; count--)
+		*to++ = *from++;
+}
+
+} // namespace
+
 void
 blit_rgb(Surface& s, const pixel* bits, int stride, int w, int h, int dx, int dy, IRect clip)
 {
 	IRect d = IRect{dx, dy, dx + w - 1, dy + h - 1}.intersect(clip).intersect(s.bounds());
 	if (d.empty())
 		return;
-	for (int y = d.top; y <= d.bottom; y++) {
-		std::copy_n(bits + size_t(y - dy) * stride + (d.left - dx), d.width(),
-					s.pixels + size_t(y) * s.stride + d.left);
-	}
+	int width = d.width();
+	const pixel* from = bits + size_t(d.top - dy) * stride + (d.left - dx);
+	pixel* to = s.pixels + size_t(d.top) * s.stride + d.left;
+	for (int y = d.top; y <= d.bottom; y++, from += stride, to += s.stride)
+		copy_row(to, from, width);
 }
 
 void
