@@ -29,7 +29,9 @@ pixel_of(rgb_color c)
 }
 
 // Runs `draw(surface, clip)` for each clip piece under the surface mutex; `touched` is
-// the bounding box of what it may change, in surface coordinates.
+// the bounding box of what it may change, in surface coordinates. The clip is cut to that
+// box: a pixel drawn outside the damage would be shown by one commit and lost by the next
+// (DrawBuffer swaps its pictures).
 template <typename Draw>
 void
 paint(const Canvas& canvas, const Pane& pane, render::IRect touched, Draw draw)
@@ -43,7 +45,7 @@ paint(const Canvas& canvas, const Pane& pane, render::IRect touched, Draw draw)
 		render::IRect part = touched.intersect(clip);
 		if (part.empty())
 			continue;
-		draw(canvas.layer->surf(), clip);
+		draw(canvas.layer->surf(), part);
 		changed = changed.unite(part);
 	}
 	if (!changed.empty())

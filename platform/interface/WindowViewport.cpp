@@ -34,8 +34,7 @@ WindowImpl::fit_screen()
 	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		const render::Surface& surface = fBuffer.surface();
-		if (w == surface.width && h == surface.height)
+		if (w == fBuffer.width() && h == fBuffer.height())
 			return false;
 	}
 	update_viewport();
@@ -58,8 +57,7 @@ render::IRect
 WindowImpl::viewport() const
 {
 	int x = fViewX.load(), y = fViewY.load();
-	const render::Surface& surface = fBuffer.surface();
-	return {x, y, x + surface.width - 1, y + surface.height - 1};
+	return {x, y, x + fBuffer.width() - 1, y + fBuffer.height() - 1};
 }
 
 int
@@ -146,8 +144,7 @@ WindowImpl::update_viewport()
 	int h = viewport_height();
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		const render::Surface& surface = fBuffer.surface();
-		if (w != surface.width || h != surface.height)
+		if (w != fBuffer.width() || h != fBuffer.height())
 			fBuffer.resize(w, h, render::rgb(216, 216, 216));
 		// Until it is shown, the window has no picture to keep.
 		if (!shown)
@@ -158,7 +155,7 @@ WindowImpl::update_viewport()
 		fShownH = h;
 		// A band as tall as the viewport would leave nothing to scroll: then all of it does.
 		fBand = fPinned < h ? fPinned : 0;
-		fBuffer.add_damage(fBuffer.surface().bounds());
+		fBuffer.add_damage(fBuffer.bounds());
 	}
 	geometry_changed();
 	invalidate_shown();
@@ -169,9 +166,8 @@ WindowImpl::set_viewport_origin(int x, int y)
 {
 	{
 		std::lock_guard<std::mutex> lock(fSurfaceMutex);
-		const render::Surface& surface = fBuffer.surface();
-		x = std::clamp(x, 0, fContentW.load() - surface.width);
-		y = std::clamp(y, 0, fContentH.load() - surface.height);
+		x = std::clamp(x, 0, fContentW.load() - fBuffer.width());
+		y = std::clamp(y, 0, fContentH.load() - fBuffer.height());
 		if (x == fViewX.load() && y == fViewY.load())
 			return;
 		fViewX = x;
