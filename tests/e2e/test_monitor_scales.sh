@@ -5,8 +5,9 @@
 # client the window keeps its size in window units and is drawn at each monitor's scale: the
 # X11 window's pixels on the first, each pixel a 2 x 2 block on the second (never the picture
 # of one scale on the other: at the largest scale on the first it was twice its size there and
-# cut off). Through Xwayland, which mutter shows unscaled on both, the window stays whole and
-# its Game menu opens under its title on the second. A right click flags the cell under the
+# cut off); a board too large for the second has a viewport that fits it. Through Xwayland,
+# which mutter shows unscaled on both, the window stays whole, and its Game menu opens under
+# its title and its custom dialog opens on the second. A right click flags the cell under the
 # pointer on both monitors, before and after the moves.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game.sh"
@@ -138,6 +139,20 @@ xdotool key super+shift+Left
 e2e_wait_until 5 on_monitor_at first || e2e_fail "Super+Shift+Left: through Xwayland the window is at $X,$Y, not on the first monitor"
 flag 3 1 1 4 "$X" "$Y"
 e2e_log "through Xwayland: whole on both monitors, the Game menu under its title on the second, each flag under the pointer"
+# The custom dialog, which the game places as on one screen, opens on the main window's
+# monitor; closed, it starts a new board of its size (Beginner's).
+xdotool key super+shift+Right
+e2e_wait_until 5 on_monitor_at second || e2e_fail "Super+Shift+Right again: the window is at $X,$Y"
+WIN_X=$X
+WIN_Y=$Y
+xdotool key ctrl+4
+e2e_wait_until 10 mutter_x e2e_window_shown "Custom Board" "$GAME_PID" || e2e_fail "Ctrl+4 opened no dialog"
+DIALOG=$E2E_WINDOW
+content "$DIALOG"
+on_monitor second "$X" || e2e_fail "the custom dialog of the window on the second monitor opened at $X,$Y"
+e2e_log "the custom dialog opened on the second monitor too, at $X,$Y"
+mutter_x "$E2E_WM_CLOSE" "$DIALOG" || e2e_fail "could not close the dialog"
+wl_wait_at "$E2E_OUT/x1-board-0.png" "$WIN_X" $((WIN_Y + BOARD_TOP)) "the dialog closed"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game on Xwayland"
 

@@ -69,6 +69,19 @@ display_for(const std::vector<SDL_Rect>& displays, const SDL_Rect& area)
 	return best;
 }
 
+SDL_Point
+onto_display_of(const std::vector<SDL_Rect>& displays, const SDL_Rect& owner, int x, int y, int w,
+				int h)
+{
+	int to = display_for(displays, owner);
+	int from = display_for(displays, {x, y, w, h});
+	if (to < 0 || from < 0 || to == from)
+		return {x, y};
+	const SDL_Rect& a = displays[size_t(from)];
+	const SDL_Rect& b = displays[size_t(to)];
+	return {x + b.x - a.x, y + b.y - a.y};
+}
+
 void
 Desktop::start(const Driver& driver, int scale, int density, bool followsOutputs)
 {

@@ -17,6 +17,12 @@ struct SdlWindow;
 // holds its centre, else the one it overlaps most, else the nearest (a window off every
 // display, its output unplugged, goes back to the nearest). -1 without displays.
 int display_for(const std::vector<SDL_Rect>& displays, const SDL_Rect& area);
+// The wish (x, y) for a window of w x h display pixels that belongs to the window covering
+// `owner`: on another display than the owner's, it is moved by as much as the two lie apart,
+// so that a dialog opens on the monitor of the window it belongs to (a program places its
+// windows as on a single screen at the origin).
+SDL_Point onto_display_of(const std::vector<SDL_Rect>& displays, const SDL_Rect& owner, int x,
+						  int y, int w, int h);
 
 // Written on the main thread; the scale and the screen size are read from any thread.
 class Desktop {
@@ -49,6 +55,11 @@ public:
 	// Where a window's content goes, in display pixels, for the wish (x, y): on the display
 	// the window would be on there.
 	SDL_Point place(const SdlWindow& window, int x, int y) const;
+	// onto_display_of, on the displays as they are now.
+	SDL_Point onto_display_of(const SDL_Rect& owner, int x, int y, int w, int h) const
+	{
+		return sdl::onto_display_of(fDisplays, owner, x, y, w, h);
+	}
 	// Set when the usable area or a frame may have changed, until the next refresh.
 	bool changed = false;
 

@@ -119,6 +119,7 @@ private:
 	void want_full(SdlWindow& window);
 	void change(SdlWindow& window);
 	void refit(SdlWindow& window, const PeerState& state);
+	SDL_Point place_wish(const SdlWindow& window, int left, int top);
 	void set_backdrop(SdlWindow& window, int scale);
 	void relate(SdlWindow& window, bool modal);
 	std::string shown_title(const std::string& title) const;

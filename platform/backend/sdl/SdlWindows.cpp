@@ -212,7 +212,7 @@ SdlBackend::open_window(SdlWindow& e, bool resizable)
 	Uint32 flags =
 		SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0) | driver().windowFlags;
 	e.frame = fDesktop.widest_frame();
-	SDL_Point at = fDesktop.place(e, e.left * scale, e.top * scale);
+	SDL_Point at = place_wish(e, e.left, e.top);
 	std::string title = shown_title(e.title);
 	if (e.popupOwner != nullptr) {
 		flags = SDL_WINDOW_HIDDEN | kPopupFlags;
@@ -251,6 +251,23 @@ SdlBackend::open_window(SdlWindow& e, bool resizable)
 	e.record->display = fDesktop.usable_for({at.x, at.y, e.width * scale, e.height * scale});
 	e.record->onScreen = true;
 	return true;
+}
+
+// Where a window goes that the program places at (left, top) (window pixels): a window other
+// than the main window on the main window's display.
+SDL_Point
+SdlBackend::place_wish(const SdlWindow& e, int left, int top)
+{
+	int x = left * e.scale, y = top * e.scale;
+	const SdlWindow* main = window_by_id(fMainWindow);
+	if (main != nullptr && main != &e && main->visible && e.popupOwner == nullptr) {
+		SDL_Point wish = fDesktop.onto_display_of(
+			{main->x, main->y, main->width * main->scale, main->height * main->scale}, x, y,
+			e.width * e.scale, e.height * e.scale);
+		x = wish.x;
+		y = wish.y;
+	}
+	return fDesktop.place(e, x, y);
 }
 
 // The new window's owner, the driver's look at it and its icon.
@@ -368,8 +385,7 @@ SdlBackend::refit(SdlWindow& e, const PeerState& state)
 	// A larger window may now reach past the screen's edge: it goes where it fits before
 	// it takes the size, so that it is never seen at the new size in the old place.
 	if (moved || resized) {
-		SDL_Point at = moved ? fDesktop.place(e, state.left * scale, state.top * scale)
-							 : fDesktop.place(e, e.x, e.y);
+		SDL_Point at = moved ? place_wish(e, state.left, state.top) : fDesktop.place(e, e.x, e.y);
 		if (moved || at.x != e.x || at.y != e.y)
 			SDL_SetWindowPosition(e.window, at.x, at.y);
 		window_moved(e, at.x, at.y);
