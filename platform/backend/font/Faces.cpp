@@ -9,6 +9,14 @@
 
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+#endif
+
 namespace platform::text {
 namespace {
 
@@ -21,7 +29,7 @@ has_latin_letters(const std::string& file)
 	// Most folders looked in hold no such file: asked first, SDL is spared an error.
 	if (access(file.c_str(), R_OK) != 0)
 		return false;
-	TTF_Font* ttf = TTF_OpenFont(file.c_str(), 12);
+	TTF_Font* ttf = open_face(file, 12);
 	if (ttf == nullptr) {
 		// SDL keeps the error text for this thread and frees it only for threads it made.
 		SDL_TLSCleanup();
@@ -107,6 +115,49 @@ faces_from_fontconfig()
 #endif
 
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+// In the browser the files live on the page's thread, and every read or seek of one is a
+// round trip to it from the thread that draws: FreeType reading a face by parts as it laid
+// out the first texts took about half the time to the first frame. Each face file is read
+// whole once, kept for the run, and its faces opened from memory.
+TTF_Font*
+open_face(const std::string& file, int size)
+{
+	static auto& read = *new std::map<std::string, std::unique_ptr<std::vector<char>>>;
+	auto it = read.find(file);
+	if (it == read.end()) {
+		auto bytes = std::make_unique<std::vector<char>>();
+		int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+		struct stat info;
+		if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size < (1 << 28)) {
+			bytes->resize(size_t(info.st_size));
+			size_t got = 0;
+			while (got < bytes->size()) {
+				ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+				if (n <= 0)
+					break;
+				got += size_t(n);
+			}
+			bytes->resize(got);
+		}
+		if (fd >= 0)
+			close(fd);
+		it = read.emplace(file, std::move(bytes)).first;
+	}
+	const std::vector<char>& bytes = *it->second;
+	if (bytes.empty())
+		return nullptr;
+	SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+	return source != nullptr ? TTF_OpenFontRW(source, 1, size) : nullptr;
+}
+#else
+TTF_Font*
+open_face(const std::string& file, int size)
+{
+	return TTF_OpenFont(file.c_str(), size);
+}
+#endif
 
 Faces
 find_faces(const std::vector<std::string>& folders)

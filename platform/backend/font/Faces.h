@@ -2,6 +2,8 @@
 // fontconfig offers, never a face without Latin letters.
 #pragma once
 
+#include <SDL_ttf.h>
+
 #include <string>
 #include <vector>
 
@@ -22,5 +24,9 @@ struct Faces {
 // its sans-serif. A face that lacks a Latin letter or digit is never taken. SDL_ttf is not
 // thread-safe: the caller keeps other text calls out meanwhile.
 Faces find_faces(const std::vector<std::string>& folders);
+
+// The face in `file` at `size` pixels, for TTF_CloseFont; null where it does not open. As
+// find_faces, with other text calls kept out.
+TTF_Font* open_face(const std::string& file, int size);
 
 } // namespace platform::text

@@ -112,7 +112,7 @@ font_for(const TextStyle& style)
 	TTF_Font* opened = nullptr;
 	const std::string& file = bold ? gBoldFile : gPlainFile;
 	if (!file.empty()) {
-		opened = TTF_OpenFont(file.c_str(), size);
+		opened = open_face(file, size);
 		if (opened != nullptr && bold && gSynthBold)
 			TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
 	}
