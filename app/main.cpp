@@ -21,6 +21,7 @@ namespace {
 // the game; ignored, the write fails and only the message is lost.
 [[maybe_unused]] const bool gIgnoresBrokenPipe = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
+#ifndef __EMSCRIPTEN__
 // A program started with standard input, output or error closed would get that number for
 // the next file it opens, and its messages would go into the settings file or the display's
 // connection: /dev/null holds the place.
@@ -35,6 +36,7 @@ hold_standard_descriptors()
 		}
 	}
 }
+#endif
 
 #ifdef __EMSCRIPTEN__
 // A browser tab is closed without the game quitting, so there the best times are written
@@ -55,12 +57,19 @@ main(int argc, char** argv)
 	int exitStatus = 0;
 	if (HandleCommandLine(argc, argv, &exitStatus))
 		return exitStatus;
+		// In the browser the standard descriptors are the runtime's own and no signal comes,
+		// while each call on a descriptor there is a round trip to the page's thread before the
+		// first frame: neither the descriptors' places are held nor the quit signals watched.
+#ifndef __EMSCRIPTEN__
 	hold_standard_descriptors();
+#endif
 	gHighScores.SetSavesOnChange(kSavesScoresOnChange);
 	gHighScores.Load();
 	InstallAppIcon();
 	BApplication app("application/x-vnd.RQ-FieldWarden");
+#ifndef __EMSCRIPTEN__
 	QuitSignals signals;
+#endif
 	MineWindow::Open();
 	app.Run();
 	return 0;
