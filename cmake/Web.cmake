@@ -61,11 +61,11 @@ foreach(face DejaVuSans DejaVuSans-Bold)
 endforeach()
 add_custom_target(fw_web_fonts DEPENDS ${fw_web_font_outputs})
 
-# The workers started with the page, each loading the program before main runs: enough for
-# the threads of the first frame (main's, the main window's, the font look-up, the signal
-# watcher). A later thread (the clock, a dialog's or an alert's window) waits for the page to
-# start a worker for it, once: measured, 4 gave the first frame about a quarter sooner than 8
-# or 12.
+# The workers started with the page, each loading the program: enough for the threads of the
+# first frame (main's, the main window's, the font look-up). A later thread (the clock, a
+# dialog's or an alert's window) waits for the page to start a worker for it, once: measured,
+# 4 gave the first frame about a quarter sooner than 8 or 12. Main starts once its own worker
+# has loaded, while the others still load (PTHREAD_POOL_DELAY_LOAD).
 set(FW_WEB_THREADS 4)
 
 # What web/page.js calls (platform/backend/web/Page.cpp); named, they are linked from the
@@ -84,6 +84,7 @@ function(fw_web_game target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${fw_web_font_outputs})
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${FW_WEB_PAGE})
   target_link_options(${target} PRIVATE -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=${FW_WEB_THREADS}
+    -sPTHREAD_POOL_DELAY_LOAD=1
     -sALLOW_MEMORY_GROWTH=1 -Wno-pthreads-mem-growth -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 -sENVIRONMENT=web,worker
     -sEXPORTED_RUNTIME_METHODS=[ccall] -sEXPORTED_FUNCTIONS=[_main,_free,${FW_WEB_PAGE_FUNCTIONS}]
     "SHELL:--preload-file ${FW_WEB_FONTS}@${FW_WEB_FONT_DIR}")

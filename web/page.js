@@ -213,8 +213,23 @@
 			navigator.vibrate(milliseconds);
 	}
 
+	// The program's code, compiled as its bytes come, while its script loads and runs; a host
+	// that does not say it is WebAssembly has it compiled once it has come whole.
+	function compile() {
+		const url = "fieldwarden.wasm";
+		return WebAssembly.compileStreaming(fetch(url, {credentials: "same-origin"}))
+			.catch(() => fetch(url, {credentials: "same-origin"})
+				.then((response) => {
+					if (!response.ok)
+						throw new Error(`${url}: ${response.status} ${response.statusText}`);
+					return response.arrayBuffer();
+				})
+				.then((bytes) => WebAssembly.compile(bytes)));
+	}
+
 	function start() {
 		sessionStorage.removeItem("fieldwarden-isolating");
+		const compiled = compile();
 		observeSize();
 		listen();
 		window.Module = {
@@ -225,6 +240,18 @@
 			fwNotice: (text) => showNotice(text, false),
 			print: (text) => console.log(text),
 			printErr: (text) => console.warn(text),
+			// The program's code, compiled since the page started.
+			instantiateWasm(imports, receive) {
+				compiled.then((module) => WebAssembly.instantiate(module, imports)
+					.then((instance) => receive(instance, module)))
+					.catch((error) => {
+						running = false;
+						setState("failed");
+						showNotice(`The game's program could not be loaded (${error.message}).`,
+							true);
+					});
+				return {};
+			},
 			// Before main: the desktop's size, the page's state, and the backend to use.
 			onRuntimeInitialized() {
 				program = window.Module;
