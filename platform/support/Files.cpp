@@ -76,6 +76,9 @@ write_in_place(File& file, const void* data, size_t size)
 struct Store {
 	std::string folder;
 	bool usable;
+	// The round of a load begun before the store was opened (begin_store), until it is waited
+	// for; 0 when none is.
+	int32_t begun = 0;
 };
 struct Stores {
 	std::mutex mutex;
@@ -110,13 +113,17 @@ constexpr auto kStoreWait = std::chrono::seconds(2);
 // (round << 2) | 1 when a round trip succeeded, | 2 when it failed; written by the page's
 // thread, which also wakes the waiter. A late answer of a round given up carries its round.
 alignas(4) int32_t gSyncAnswer = 0;
+// The answer to the load begin_store sent, apart, so that no other round's answer takes its
+// place before it is waited for.
+alignas(4) int32_t gBegunAnswer = 0;
 int32_t gSyncRound = 0; // guarded by stores().sync
 
-// Mounts `folder` as IndexedDB's and loads what it holds (load), or writes out what changed.
-Sync
-browser_sync(const std::string& folder, bool load)
+// With stores().sync held: asks the page's thread to mount `folder` as IndexedDB's and load
+// what it holds (load), or to write out what changed; the answer comes in `*answer`. Returns
+// the round that answer carries.
+int32_t
+send_sync(const std::string& folder, bool load, int32_t* answer)
 {
-	std::lock_guard<std::mutex> lock(stores().sync);
 	int32_t round = gSyncRound = (gSyncRound + 1) & 0x1FFFFFFF;
 	// clang-format off
 	MAIN_THREAD_EM_ASM({
@@ -137,19 +144,45 @@ browser_sync(const std::string& folder, bool load)
 		} catch (error) {
 			answer(error || true);
 		}
-	}, folder.c_str(), &gSyncAnswer, round, load ? 1 : 0);
+	}, folder.c_str(), answer, round, load ? 1 : 0);
 	// clang-format on
+	return round;
+}
+
+// Waits for the answer of `round` in `*answer`, at most kStoreWait.
+Sync
+wait_sync(int32_t* answer, int32_t round)
+{
 	auto deadline = std::chrono::steady_clock::now() + kStoreWait;
 	for (;;) {
-		int32_t answer = __atomic_load_n(&gSyncAnswer, __ATOMIC_SEQ_CST);
-		if ((answer >> 2) == round)
-			return (answer & 3) == 1 ? Sync::Done : Sync::Failed;
+		int32_t got = __atomic_load_n(answer, __ATOMIC_SEQ_CST);
+		if ((got >> 2) == round)
+			return (got & 3) == 1 ? Sync::Done : Sync::Failed;
 		auto left = deadline - std::chrono::steady_clock::now();
 		if (left <= decltype(left)::zero())
 			return Sync::NoAnswer;
-		emscripten_futex_wait(&gSyncAnswer, uint32_t(answer),
+		emscripten_futex_wait(answer, uint32_t(got),
 							  std::chrono::duration<double, std::milli>(left).count());
 	}
+}
+
+// Mounts `folder` as IndexedDB's and loads what it holds (load), or writes out what changed.
+Sync
+browser_sync(const std::string& folder, bool load)
+{
+	std::lock_guard<std::mutex> lock(stores().sync);
+	return wait_sync(&gSyncAnswer, send_sync(folder, load, &gSyncAnswer));
+}
+
+// With stores().mutex held: a load begun for `store` is waited for, and says whether the
+// storage took it.
+void
+settle(Store& store)
+{
+	if (store.begun == 0)
+		return;
+	store.usable = wait_sync(&gBegunAnswer, store.begun) == Sync::Done;
+	store.begun = 0;
 }
 #else
 // The disk keeps what is written: the file operations synced it already.
@@ -157,6 +190,11 @@ Sync
 browser_sync(const std::string&, bool)
 {
 	return Sync::Done;
+}
+
+void
+settle(Store&)
+{
 }
 #endif
 
@@ -367,14 +405,35 @@ replace_file(const std::string& target, const void* data, size_t size,
 	return Replaced::InPlace;
 }
 
+void
+begin_store(const std::string& folder)
+{
+#ifdef __EMSCRIPTEN__
+	// One load begun, before any store: its answer has the one place for it.
+	std::lock_guard<std::mutex> lock(stores().mutex);
+	if (!stores().list.empty() || injected(Op::Persist, folder))
+		return;
+	int32_t round;
+	{
+		std::lock_guard<std::mutex> sync(stores().sync);
+		round = send_sync(folder, true, &gBegunAnswer);
+	}
+	stores().list.push_back({folder, false, round});
+#else
+	(void)folder;
+#endif
+}
+
 bool
 open_store(const std::string& folder)
 {
 	// Once only: the browser mounts a folder once, and what it holds is loaded then.
 	std::lock_guard<std::mutex> lock(stores().mutex);
-	for (const Store& store : stores().list) {
-		if (store.folder == folder)
+	for (Store& store : stores().list) {
+		if (store.folder == folder) {
+			settle(store);
 			return store.usable;
+		}
 	}
 	bool usable = !injected(Op::Persist, folder) && browser_sync(folder, true) == Sync::Done;
 	stores().list.push_back({folder, usable});
@@ -391,6 +450,7 @@ persist(const std::string& path)
 								  [&](const Store& each) { return holds(each.folder, path); });
 		if (store == stores().list.end())
 			return !injected(Op::Persist, path);
+		settle(*store);
 		if (!store->usable)
 			return false;
 		folder = store->folder;

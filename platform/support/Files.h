@@ -120,6 +120,10 @@ Replaced replace_file(const std::string& target, const void* data, size_t size,
 // False when the storage is refused (a private window, none at all): the folder then keeps
 // its files for this run only, and every persist() under it fails.
 bool open_store(const std::string& folder);
+// Where stores load (the browser), starts open_store's load of `folder` without waiting for
+// it, so that it goes on while the program starts: open_store of that folder then waits only
+// for what is left. Before any store is opened; elsewhere it does nothing.
+void begin_store(const std::string& folder);
 // Writes out what changed in the store that holds `path`; false when that fails (the storage
 // refused or full). A path in no store is on disk already: true.
 bool persist(const std::string& path);

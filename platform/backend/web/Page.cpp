@@ -3,6 +3,11 @@
 // waits: the backend's thread sleeps on its queue until an input comes.
 #include "../Backend.h"
 #include "../desktop/Screen.h"
+#include "../font/Text.h"
+
+#include <Files.h>
+#include <FindDirectory.h>
+#include <Path.h>
 
 #include <emscripten/emscripten.h>
 
@@ -86,9 +91,19 @@ extern "C" {
 
 // Before main: the desktop's size in device pixels and its scale, whether the page is shown
 // and has the keyboard, and the backend that composites on it.
+//
+// This runs while main's worker still loads the program. Meanwhile the settings folder, where
+// the best times are, starts loading from the browser's storage, and the faces are looked up
+// on a thread of their own: main would otherwise wait for each in turn before it builds the
+// first window.
 EMSCRIPTEN_KEEPALIVE void
 fw_page_start(int width, int height, int scale, int visible, int focused)
 {
+	BPath settings;
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &settings, false) == B_OK)
+		platform::files::begin_store(settings.Path());
+	platform::text::start_lookup();
+
 	static PageScreen& screen = *new PageScreen;
 	platform::desktop::attach(&screen, width, height, scale);
 	platform::select_backend("desktop");
