@@ -9,52 +9,12 @@
 import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {decodePng, find, launch, screenshot, serve, until} from '../../tests/web/lib.mjs';
+import {firstWholeFrame, median, rgbaBase64, watchPresents} from './frames.mjs';
 
 const [webDir, referenceDir] = process.argv.slice(2);
 const beginner = decodePng(readFileSync(join(referenceDir, 'beginner.png')));
 const [, boardLeft, boardTop] = readFileSync(join(referenceDir, 'beginner.txt'), 'utf8')
 	.match(/board (\d+) (\d+)/).map(Number);
-
-// In the page, before it runs: every present to a 2D canvas is timed, and once told where the
-// window lies, each present checks whether the canvas shows it whole.
-function watchPresents(reference, width, height, at) {
-	const want = Uint8ClampedArray.from(atob(reference), c => c.charCodeAt(0));
-	window.__fw = {presents: [], whole: null, marks: []};
-	const check = (context) => {
-		window.__fw.presents.push(performance.now());
-		if (window.__fw.whole !== null || at === null)
-			return;
-		let got;
-		try {
-			got = context.getImageData(at.x, at.y, width, height).data;
-		} catch {
-			return;
-		}
-		for (let i = 0; i < want.length; i++) {
-			if ((i & 3) !== 3 && got[i] !== want[i])
-				return;
-		}
-		window.__fw.whole = window.__fw.presents[window.__fw.presents.length - 1];
-	};
-	for (const name of ['putImageData', 'drawImage']) {
-		const original = CanvasRenderingContext2D.prototype[name];
-		CanvasRenderingContext2D.prototype[name] = function(...args) {
-			const result = original.apply(this, args);
-			check(this);
-			return result;
-		};
-	}
-	addEventListener('mouseup', () => window.__fw.marks.push(performance.now()), true);
-}
-
-function median(values) {
-	const sorted = [...values].sort((a, b) => a - b);
-	return sorted[Math.floor(sorted.length / 2)];
-}
-
-function rgbaBase64(image) {
-	return Buffer.from(image.rgba).toString('base64');
-}
 
 // Clock ticks of every process of the browser (the browser, its renderers and helpers).
 function cpuTicks(rootPid) {
@@ -115,17 +75,8 @@ let at;
 }
 
 const firsts = [];
-for (let run = 0; run < 11; run++) {
-	const browser = await launch();
-	const page = await browser.newPage();
-	await page.setViewport({width: 1024, height: 768});
-	await page.evaluateOnNewDocument(watchPresents, rgbaBase64(beginner), beginner.width,
-		beginner.height, at);
-	await page.goto(server.url);
-	firsts.push(await until(() => page.evaluate(() => window.__fw.whole), 15000,
-		'a whole frame'));
-	await browser.close();
-}
+for (let run = 0; run < 11; run++)
+	firsts.push(await firstWholeFrame(server.url, beginner, at));
 console.log(`first whole frame after navigation: median ${median(firsts).toFixed(0)} ms ` +
 	`(of 11: ${firsts.map(t => t.toFixed(0)).join(' ')})`);
 
