@@ -147,6 +147,21 @@ async function clearScores(game, key) {
 		'the question answered');
 }
 
+// A board of the player's size from the custom dialog (Ctrl+4): a click in each field,
+// Ctrl+A and the number, then "Okay", as the native e2e does. The dialog shows the board's
+// numbers, so it is opened from Beginner to look as the native picture.
+async function customBoard(game, modifier, width, height, mines) {
+	await press(game.page, modifier, 'Digit4');
+	const dialog = await until(async () => find(await screenshot(game.page), customDialog),
+		3000, `the custom dialog (${modifier}+4) as the native one`);
+	for (const [y, text] of [[20, width], [50, height], [80, mines]]) {
+		await game.page.mouse.click(dialog.x + 150, dialog.y + y);
+		await press(game.page, 'Control', 'KeyA');
+		await game.page.keyboard.type(String(text));
+	}
+	await game.page.mouse.click(dialog.x + 145, dialog.y + 117);
+}
+
 async function click(game, x, y, button = 'left') {
 	const at = cellPoint(game, x, y);
 	await game.page.mouse.click(at.x, at.y, {button});
@@ -280,22 +295,100 @@ const cases = [
 		const game = await open(server);
 		for (const [modifier, width, height, mines] of [['Control', 16, 16, 40],
 			['Alt', 30, 16, 99]]) {
-			// The dialog shows the board's numbers: from Beginner, as the native picture has it.
 			await press(game.page, 'Alt', 'Digit1');
 			game.origin = await waitForBeginner(game.page, 1);
-			await press(game.page, modifier, 'Digit4');
-			const dialog = await until(async () => find(await screenshot(game.page), customDialog),
-				3000, `the custom dialog (${modifier}+4) as the native one`);
-			// A click in each field, Ctrl+A and the number; then "Okay" (as the native e2e does).
-			for (const [y, text] of [[20, width], [50, height], [80, mines]]) {
-				await game.page.mouse.click(dialog.x + 150, dialog.y + y);
-				await press(game.page, 'Control', 'KeyA');
-				await game.page.keyboard.type(String(text));
-			}
-			await game.page.mouse.click(dialog.x + 145, dialog.y + 117);
+			await customBoard(game, modifier, width, height, mines);
 			await until(async () => cellLooksCovered(game, width - 1, height - 1), 3000,
 				`a ${width} x ${height} board`);
 		}
+		return game;
+	}],
+	['the wheel scrolls a board taller than the page', async server => {
+		const game = await open(server);
+		// 60 rows of 16 pixels do not fit in 768: the window fills the desktop's height and
+		// its board scrolls.
+		await customBoard(game, 'Alt', 20, 60, 99);
+		// Its first row, all covered: the topmost such row is the board's top.
+		const row = {width: 16 * 20, height: 16, rgba: Buffer.alloc(16 * 20 * 16 * 4)};
+		for (let y = 0; y < 16; y++) {
+			for (let x = 0; x < 20; x++)
+				covered.rgba.copy(row.rgba, 4 * (y * row.width + 16 * x), 4 * 16 * y, 4 * 16 * (y + 1));
+		}
+		const origin = await until(async () => find(await screenshot(game.page), row), 3000,
+			'the 20 x 60 board');
+		game.origin = {x: origin.x - boardLeft, y: origin.y - boardTop};
+		// A flag on the eleventh row, then one notch of the wheel over the board: the board
+		// moves up 48 pixels, three rows, beneath the window's menus and counters.
+		await click(game, 4, 10, 'right');
+		await until(async () => !(await cellLooksCovered(game, 4, 10)), 2000, 'the flag');
+		const over = cellPoint(game, 10, 12);
+		await game.page.mouse.move(over.x, over.y);
+		await game.page.mouse.wheel({deltaY: 100});
+		await until(async () => !(await cellLooksCovered(game, 4, 7)) &&
+			await cellLooksCovered(game, 4, 10), 3000, 'the flag three rows higher');
+		// And back.
+		await game.page.mouse.wheel({deltaY: -100});
+		await until(async () => !(await cellLooksCovered(game, 4, 10)) &&
+			await cellLooksCovered(game, 4, 7), 3000, 'the flag back at its row');
+		return game;
+	}],
+	['a right click opens no menu of the browser over the page', async server => {
+		const game = await open(server, {
+			// Heard after the page's own handlers: whether they kept the browser's menu away.
+			setup: page => page.evaluateOnNewDocument(() => {
+				window.__menus = [];
+				addEventListener('contextmenu', event => window.__menus.push(event.defaultPrevented));
+			}),
+		});
+		// On the board, on the window's menu bar, and on the desktop beside the window.
+		const points = [cellPoint(game, 2, 2), {x: game.origin.x + places.scores.x,
+			y: game.origin.y + places.scores.y}, {x: 20, y: 740}];
+		for (const [i, at] of points.entries()) {
+			await game.page.mouse.click(at.x, at.y, {button: 'right'});
+			await until(() => game.page.evaluate(count => window.__menus.length > count, i), 3000,
+				`the right click ${i + 1}`);
+		}
+		const kept = await game.page.evaluate(() => window.__menus);
+		if (kept.some(prevented => !prevented))
+			throw new Error(`the browser's menu was let open: ${JSON.stringify(kept)}`);
+		// The right click on the board flagged its cell.
+		await until(async () => !(await cellLooksCovered(game, 2, 2)), 2000, 'the flag');
+		return game;
+	}],
+	['hidden with a question open and resized meanwhile, the page shows the question whole',
+		async server => {
+		const game = await open(server, {
+			// The page's visibility as the test sets it (headless Chromium's tab never hides).
+			setup: page => page.evaluateOnNewDocument(() => {
+				window.__hidden = false;
+				Object.defineProperty(Document.prototype, 'hidden', {get: () => window.__hidden});
+				Object.defineProperty(Document.prototype, 'visibilityState',
+					{get: () => (window.__hidden ? 'hidden' : 'visible')});
+			}),
+		});
+		const at = (place) => ({x: game.origin.x + place.x, y: game.origin.y + place.y});
+		await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
+		await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
+			'the Scores menu');
+		await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
+		await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
+			'the clear question');
+		const setHidden = (hidden) => game.page.evaluate(value => {
+			window.__hidden = value;
+			document.dispatchEvent(new Event('visibilitychange'));
+		}, hidden);
+		await setHidden(true);
+		// A new size clears the canvas; the desktop is fitted to it while the page is hidden.
+		await game.page.setViewport({width: 900, height: 700});
+		await until(() => game.page.evaluate(() =>
+			document.getElementById('desktop').width === 900), 3000, 'the new size');
+		await setHidden(false);
+		await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
+			'the clear question whole once the page shows again');
+		// It still answers.
+		await game.page.keyboard.press('Escape');
+		await until(async () => !find(await screenshot(game.page), clearQuestion), 3000,
+			'the question answered');
 		return game;
 	}],
 	['a touch tap uncovers and a touch held 400 ms flags', async server => {
