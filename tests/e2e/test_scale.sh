@@ -35,13 +35,20 @@ run_probe()
 		e2e_wait_pixel "$w" $((x * scale)) $((y * scale)) \
 			"$(case $bits in 1) echo '#FFFF00' ;; 2) echo '#00FFFF' ;; 4) echo '#FF00FF' ;; esac)"
 	done
-	# Drawn by a thread of its own while the main thread is held: put by that thread, scaled.
+	# Drawn by a thread of its own while the main thread is held: put by that thread, scaled,
+	# and what it drew later in order (the last field never without the large one before it,
+	# which at scale 3 is for the main thread to present).
 	xdotool key t
 	e2e_wait_line "$out" '^MainHeld$'
 	e2e_wait_line "$out" '^TickDrawn$'
 	e2e_wait_pixel "$w" $((38 * scale)) $((26 * scale)) '#800080'
+	e2e_shot "$w" "$E2E_OUT/held-$scale.png"
+	[ "$(e2e_pixel "$E2E_OUT/held-$scale.png" $((50 * scale)) $((26 * scale)))" != '#008080' ] ||
+		[ "$(e2e_pixel "$E2E_OUT/held-$scale.png" $((40 * scale)) $((40 * scale)))" = '#006400' ] ||
+		e2e_fail "scale $scale: the last field showed before the one drawn before it"
 	kill -USR1 "$pid"
 	e2e_wait_line "$out" '^MainFree$'
+	e2e_wait_pixel "$w" $((40 * scale)) $((40 * scale)) '#006400'
 	e2e_wait_pixel "$w" $((50 * scale)) $((26 * scale)) '#008080'
 	e2e_shot "$w" "$E2E_OUT/scale-$scale-after.png"
 	e2e_close "$w"

@@ -84,14 +84,20 @@ e2e_wait_line "$E2E_OUT/probe.out" '^KeyDown 69 0$'
 e2e_wait_until 2 icon_is "32 32 ff00ff00 ff00ff00" || e2e_fail "window icon after the change: $icon"
 
 # A thread that draws and lets the window go, as the game's clock does, presents it itself:
-# the first field shows while the thread that presents through SDL is held, and the second,
-# too soon after it for the same display frame, once that thread is free.
+# the first field shows while the thread that presents through SDL is held. What it drew
+# later shows in order: the last field, too soon after the one before for a display frame of
+# its own, never without it, and both once that thread is free.
 xdotool key t
 e2e_wait_line "$E2E_OUT/probe.out" '^MainHeld$'
 e2e_wait_line "$E2E_OUT/probe.out" '^TickDrawn$'
 e2e_wait_pixel "$W" 38 26 '#800080'
+e2e_shot "$W" "$E2E_OUT/held.png"
+[ "$(e2e_pixel "$E2E_OUT/held.png" 50 26)" != '#008080' ] ||
+	[ "$(e2e_pixel "$E2E_OUT/held.png" 40 40)" = '#006400' ] ||
+	e2e_fail "the last field showed before the one drawn before it"
 kill -USR1 "$PROBE"
 e2e_wait_line "$E2E_OUT/probe.out" '^MainFree$'
+e2e_wait_pixel "$W" 40 40 '#006400'
 e2e_wait_pixel "$W" 50 26 '#008080'
 
 # The close box: WM_DELETE_WINDOW -> QuitRequested -> the program ends with status 0.

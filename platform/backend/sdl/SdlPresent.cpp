@@ -98,7 +98,9 @@ SdlBackend::present_here(WindowPeer* peer)
 	PresentShare& share = *held;
 	// The main thread presenting the window now takes this damage too, or its next present.
 	std::unique_lock<std::mutex> hold(share.mutex, std::try_to_lock);
-	if (!hold.owns_lock() || share.canvas == nullptr)
+	// Damage left to the main thread goes first: a present here would make it wait a frame
+	// (a flood's release, then the clock's first tick, which waited for the window).
+	if (!hold.owns_lock() || share.canvas == nullptr || !share.carried.empty())
 		return false;
 	Clock::time_point now = Clock::now();
 	if (now - share.last < fFrame)
