@@ -18,8 +18,8 @@
 // (x, y); key "i" replaces it with a plain green 32 x 32 one. Key "t" stops the application's
 // thread, the one that presents through SDL, until the program gets SIGUSR1 ("MainHeld",
 // "MainFree"), and meanwhile another thread draws as a clock does, locking the window and
-// letting it go each time: a purple field at (34, 22)-(43, 30), 0.1 s later a green one at
-// (3, 31)-(76, 56), then at once a teal one at (46, 22)-(55, 30) ("TickDrawn").
+// letting it go each time: 0.1 s later a purple field at (34, 22)-(43, 30), 0.1 s later a
+// green one at (3, 31)-(76, 56), then at once a teal one at (46, 22)-(55, 30) ("TickDrawn").
 #include <AppDefs.h>
 #include <Application.h>
 #include <InterfaceDefs.h>
@@ -235,7 +235,7 @@ private:
 };
 
 // The drawing thread of key "t": the fields one after the other, each under its own lock. The
-// second comes when a present is due again (a display frame after the first).
+// first two come when a present is due (a display frame after the one before).
 int32
 draw_ticks(void* data)
 {
@@ -244,7 +244,7 @@ draw_ticks(void* data)
 	const rgb_color colors[] = {make_color(128, 0, 128), make_color(0, 100, 0),
 								make_color(0, 128, 128)};
 	for (int i = 0; i < 3; i++) {
-		if (i == 1)
+		if (i < 2)
 			snooze(100000);
 		if (!window->Lock())
 			return 1;
