@@ -29,12 +29,21 @@ mutter_start mutter MUTTER_DEBUG_NUM_DUMMY_MONITORS=2 MUTTER_DEBUG_DUMMY_MONITOR
 [ "$MUTTER_W $MUTTER_H" = "1600 600" ] || e2e_fail "mutter's two monitors make a ${MUTTER_W}x$MUTTER_H window"
 FIRST=800
 PARK=mutter_park
+POINT=mutter_point
+
+# mutter_point X Y SX SY: mutter's pointer at (X, Y); it takes the X pointer's place as it is.
+mutter_point()
+{
+	xdotool mousemove "$1" "$2"
+}
 
 # flag N SCALE CELL_X CELL_Y X Y: a right click on a cell of the window whose content is at
 # (X, Y) on a monitor of SCALE shows xSCALE-board-N.png at the board's place.
 flag()
 {
-	xdotool mousemove $(($5 + $2 * (12 + 16 * $3 + 8))) $(($6 + $2 * (BOARD_TOP + 16 * $4 + 8))) click 3
+	local sx=$((12 + 16 * $3 + 8)) sy=$((BOARD_TOP + 16 * $4 + 8))
+	$POINT $(($5 + $2 * sx)) $(($6 + $2 * sy)) "$sx" "$sy"
+	xdotool click 3
 	$PARK
 	wl_wait_at "$E2E_OUT/x$2-board-$1.png" "$5" $(($6 + $2 * BOARD_TOP)) "at scale $2 the right click on cell ($3, $4)"
 }
@@ -183,37 +192,39 @@ X1=$OUTPUT
 e2e_wait_until 10 weston_output X2 || e2e_fail "weston showed no output X2 within 10 s"
 X2=$OUTPUT
 xdotool windowmove --sync "$X2" 400 0
-# weston_game NAME OUTPUT X Y: the game started with weston's pointer at (X, Y) in the Xvfb,
-# on OUTPUT's X window (weston takes the X pointer's place where that enters one of its
-# windows), then kept on its panel. That window has the X focus, which weston gives a new
-# window only while it has it.
+# weston_game NAME OUTPUT: the game started with weston's pointer on the panel of OUTPUT's X
+# window at PARK_X (weston places a new window on the output under its pointer). That window
+# has the X focus, which weston gives a new window only while it has it. Weston's pointer is
+# placed by wl_point (wayland.sh): entered from (WL_OUT_X, WL_OUT_Y), off both outputs, and
+# heard of by the game (WAYLAND_DEBUG=client) where it must be before a click.
 weston_game()
 {
-	xdotool mousemove 1650 650
-	sleep 0.1
-	xdotool mousemove "$3" "$4"
-	sleep 0.1
+	WL_LOG=
 	weston_park
 	xdotool windowfocus --sync "$2"
 	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$1" env -u DISPLAY \
 		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY=fw-weston SDL_VIDEODRIVER=wayland \
-		LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
+		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
 	GAME_PID=$E2E_PID
+	WL_LOG=$E2E_OUT/$1.err
 }
 weston_park()
 {
-	xdotool mousemove "$PARK_X" 4
+	wl_point "$PARK_X" 4 off
 }
+WL_OUT_X=1650
+WL_OUT_Y=650
 PARK=weston_park
+POINT=wl_point
 PARK_X=1190
-weston_game weston-2 "$X2" 1000 400
+weston_game weston-2 "$X2"
 wl_wait_shown "$E2E_OUT/x2-board-0.png"
 ((AT_X >= 400)) || e2e_fail "on weston the window started with the pointer on the output of scale 2 is at ($AT_X, $AT_Y)"
 flag 1 2 3 0 "$AT_X" $((AT_Y - 2 * BOARD_TOP))
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game on weston's output of scale 2" 10
 PARK_X=390
-weston_game weston-1 "$X1" 200 200
+weston_game weston-1 "$X1"
 wl_wait_shown "$E2E_OUT/x11-start.png"
 ((AT_X < 400)) || e2e_fail "on weston the window started with the pointer on the output of scale 1 is at ($AT_X, $AT_Y)"
 flag 1 1 3 0 "$AT_X" "$AT_Y"

@@ -84,13 +84,10 @@ wayland_start()
 	e2e_wait_until 10 weston_ready "$scale" || true
 	[ -n "$WL_WINDOW" ] || e2e_fail "weston showed no window within 10 s"
 	read -r WL_X WL_Y WL_W WL_H <<<"$(e2e_geometry "$WL_WINDOW")"
-	# Weston's X backend moves its pointer by the X pointer's steps, from wherever the X
-	# pointer entered, and stops it at the output's edges: two opposite corners bring both
-	# pointers to one place.
-	xdotool mousemove "$WL_X" "$WL_Y"
-	sleep 0.1
-	xdotool mousemove $((WL_X + WL_W - 1)) $((WL_Y + WL_H - 1))
-	sleep 0.1
+	# Just past weston's window, on the Xvfb (1280 x 1024, larger than every output here).
+	WL_OUT_X=$((WL_X + WL_W))
+	WL_OUT_Y=$((WL_Y + WL_H))
+	WL_LOG=
 	park_pointer
 	# The X focus before any client maps: weston takes a focus change of its X window out of
 	# the Wayland keyboard focus, and gives a new window the focus only while it has it.
@@ -121,12 +118,14 @@ wayland_game()
 		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" SDL_VIDEODRIVER=wayland \
 		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$@" "$E2E_BINARY"
 	GAME_PID=$E2E_PID
+	WL_LOG=$E2E_OUT/$name.err
 }
 
-# Weston draws its pointer into what it shows: keep it on the panel, where no window goes.
+# Weston draws its pointer into what it shows: keep it on the panel, where no window goes,
+# over none of the game's surfaces.
 park_pointer()
 {
-	xdotool mousemove $((WL_X + WL_W - 10)) $((WL_Y + 6))
+	wl_point $((WL_X + WL_W - 10)) $((WL_Y + 6)) off
 }
 
 # wait_shown NEEDLE.png [SECONDS]: until the screen shows NEEDLE exactly; sets AT_X, AT_Y
@@ -184,11 +183,19 @@ title_bar_whole()
 	[ "$(convert "$E2E_OUT/bar.png" -crop "40x40+$(($1 + $3 - 40))+$(($2 - 44))" +repage -format '%k' info:)" -gt 1 ]
 }
 
+# on_cell SCALE CELL_X CELL_Y: weston's pointer in the middle of a cell of the window found at
+# (WIN_X, WIN_Y).
+on_cell()
+{
+	local sx=$((12 + 16 * $2 + 8)) sy=$((BOARD_TOP + 16 * $3 + 8))
+	wl_point $((WIN_X + $1 * sx)) $((WIN_Y + $1 * sy)) "$sx" "$sy"
+}
+
 # click SCALE BUTTON CELL_X CELL_Y: a click on a cell of the window found at (WIN_X, WIN_Y).
 click()
 {
-	xdotool mousemove $((WIN_X + $1 * (12 + 16 * $3 + 8))) $((WIN_Y + $1 * (BOARD_TOP + 16 * $4 + 8))) \
-		click "$2"
+	on_cell "$1" "$3" "$4"
+	xdotool click "$2"
 	park_pointer
 }
 
@@ -216,7 +223,8 @@ done
 
 # A held press looks as on X11 (the surprised face) for as long as it is held: SDL's global mouse state knows no buttons on Wayland, and must not be taken for a
 # release that SDL lost.
-xdotool mousemove $((WIN_X + 12 + 16 * 3 + 8)) $((WIN_Y + BOARD_TOP + 16 * 4 + 8)) mousedown 1
+on_cell 1 3 4
+xdotool mousedown 1
 wait_shown "$E2E_OUT/x11-held-panel.png"
 sleep 0.5
 wait_shown "$E2E_OUT/x11-held-panel.png" 1
@@ -242,7 +250,9 @@ back_at()
 	e2e_wait_until --every 0.1 5 shown_at "$4" "$2" "$3" ||
 		e2e_fail "after $5 the window's content is at ($AT_X, $AT_Y), not back at ($2, $3)"
 }
-xdotool mousemove $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) click 1
+# libdecor's title bar is a surface of its own, 24 units high, right above the content.
+wl_point $((WIN_X + GAME_W - 48)) $((WIN_Y - 12)) $((GAME_W - 48)) 12
+xdotool click 1
 park_pointer
 back_at 1 "$WIN_X" $((WIN_Y + BOARD_TOP)) "$E2E_OUT/x11-clicked-board.png" "the maximize button"
 grep -q "xdg_toplevel@[0-9]*\.configure($WL_W, $((WL_H - 32))" "$E2E_OUT/wl-1.err" ||
@@ -261,14 +271,16 @@ DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
 xdotool key super+shift+m
 back_at 3 "$DIALOG_X" $((DIALOG_Y + DIALOG_H - 40)) "$E2E_OUT/x11-dialog-okay.png" "weston's Super+Shift+M"
 convert "$E2E_OUT/x11-dialog-okay.png" -depth 8 "ppm:$E2E_OUT/dialog-okay.ppm"
-xdotool mousemove $((DIALOG_X + 145)) $((DIALOG_Y + 117)) click 1
+wl_point $((DIALOG_X + 145)) $((DIALOG_Y + 117)) 145 117
+xdotool click 1
 park_pointer
 e2e_wait_until --every 0.1 10 e2e_not shown "$E2E_OUT/dialog-okay.ppm" ||
 	e2e_fail "\"Okay\" of the restored dialog did not close it"
 e2e_log "a dialog maximized by weston: restored, its button answers at its place"
 
 # The close box, at the right end of the title bar.
-xdotool mousemove $((WIN_X + GAME_W - 16)) $((WIN_Y - 12)) click 1
+wl_point $((WIN_X + GAME_W - 16)) $((WIN_Y - 12)) $((GAME_W - 16)) 12
+xdotool click 1
 e2e_expect_exit "$GAME_PID" 0 "the close box ended the game" 10
 wayland_stop
 e2e_log "the close box ends the game with status 0"
@@ -277,12 +289,15 @@ e2e_log "the close box ends the game with status 0"
 # that all of it is on the output; the wheel and End scroll it, and End shows the last rows.
 wayland_start 1 640 480
 e2e_start probe-wl env -u DISPLAY XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" \
-	SDL_VIDEODRIVER=wayland LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" LD_PRELOAD="$WL_PRELOAD" "$E2E_PROBE" --big 1000 800
+	SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" \
+	LD_PRELOAD="$WL_PRELOAD" "$E2E_PROBE" --big 1000 800
 GAME_PID=$E2E_PID
+WL_LOG=$E2E_OUT/probe-wl.err
 wait_shown "$E2E_OUT/x11-big-0-0.png"
 WIN_X=$AT_X
 WIN_Y=$AT_Y
-xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 200)) click 5
+wl_point $((WIN_X + 300)) $((WIN_Y + 200)) 300 200
+xdotool click 5
 park_pointer
 wait_at "$E2E_OUT/x11-big-0-48.png" "$WIN_X" "$WIN_Y"
 # End: the last 100 rows at the bottom of a viewport of 480 - 80 rows, all on the output.
@@ -290,7 +305,8 @@ xdotool key End
 wait_at "$E2E_OUT/x11-big-0-700.png" "$WIN_X" $((WIN_Y + 300))
 ((WIN_Y + 400 <= WL_Y + WL_H)) || e2e_fail "the viewport ends at $((WIN_Y + 400)), past the output"
 # The lower part of the close box: weston's panel lies over the top of this title bar.
-xdotool mousemove $((WL_X + WL_W - 16)) $((WIN_Y - 4)) click 1
+wl_point $((WL_X + WL_W - 16)) $((WIN_Y - 4)) $((WL_X + WL_W - 16 - WIN_X)) 20
+xdotool click 1
 e2e_expect_exit "$GAME_PID" 0 "the close box ended the probe" 10
 wayland_stop
 e2e_log "a window larger than the output: on it whole, scrolled by the wheel and End"

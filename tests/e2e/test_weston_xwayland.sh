@@ -32,12 +32,9 @@ xwayland_ready()
 }
 e2e_wait_until 10 xwayland_ready || e2e_fail "weston showed no window or X display within 10 s"
 read -r WL_X WL_Y _ _ <<<"$(e2e_geometry "$WL_WINDOW")"
-# Weston's pointer follows the X pointer's steps from where it entered, stopped at the output's
-# edges: two opposite corners bring both to one place.
-xdotool mousemove "$WL_X" "$WL_Y"
-sleep 0.1
-xdotool mousemove $((WL_X + 1023)) $((WL_Y + 767))
-sleep 0.1
+# Weston's pointer takes the X pointer's place where that enters weston's window, and inside
+# only follows its steps, stopped at the output's edges (where the two part until the next
+# entry): the drag below enters from just past the window's corner.
 
 # On the Xwayland display from here on; the host's for weston's own pointer.
 export DISPLAY=$XDISPLAY
@@ -102,7 +99,7 @@ menu_under_title "at the start"
 # A drag of the title bar by weston's own pointer, driven on the host display.
 content "$GAME_WINDOW"
 START="$X $Y"
-DISPLAY=$HOST xdotool mousemove $((WL_X + X + 50)) $((WL_Y + Y - 12))
+DISPLAY=$HOST xdotool mousemove $((WL_X + 1024)) $((WL_Y + 768)) mousemove $((WL_X + X + 50)) $((WL_Y + Y - 12))
 sleep 0.2
 DISPLAY=$HOST xdotool mousedown 1
 for _ in 1 2 3 4 5 6 7 8 9 10; do

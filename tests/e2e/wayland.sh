@@ -112,3 +112,54 @@ wl_x11_menu()
 	done
 	return 1
 }
+
+# Weston's X backend (weston 10) sets its pointer to the X pointer's place only where the X
+# pointer enters its window. Inside, it moves its pointer by the X pointer's steps (from one
+# motion event's place to the next) and stops it at the output's edges: once the two are
+# apart (a step cut at an edge, as when a button is held while the X pointer is out of the
+# window) they stay apart until the X pointer enters again. A loaded run saw a click land
+# nowhere, with weston's pointer at the panel's left end and the X pointer at its right. So
+# a test places weston's pointer by entering its window from outside (WL_OUT_X, WL_OUT_Y: a
+# place of the Xvfb off every window of weston), and goes on only once the game has heard of
+# it there: the wl_pointer events on its standard error (WAYLAND_DEBUG=client, in the file
+# WL_LOG).
+
+# wl_point X Y SX SY: weston's pointer at (X, Y) of the Xvfb, where the game hears of it at
+# (SX, SY) on one of its surfaces (in units); SX "off": over none of them. Placed again if
+# the game has not heard of it within 3 s, 3 times at most.
+wl_point()
+{
+	local try
+	for try in 1 2 3; do
+		xdotool mousemove "$WL_OUT_X" "$WL_OUT_Y" mousemove "$1" "$2"
+		[ -n "$WL_LOG" ] || return 0
+		e2e_wait_until 3 wl_pointer_at "$3" "${4:-}" && return 0
+		e2e_log "try $try: with the X pointer at ($1, $2) the game heard of weston's pointer at $WL_HEARD, not at ($3, ${4:-})"
+	done
+	e2e_fail "weston's pointer did not come to ($3, ${4:-}) on the game's surface for the X pointer at ($1, $2): the game last heard of it at $WL_HEARD ($(basename "$WL_LOG"))"
+}
+
+# wl_pointer_at SX SY: the game's last wl_pointer event (in WL_LOG) puts weston's pointer at
+# (SX, SY) on one of its surfaces; SX "off": over none of them. Sets WL_HEARD to the place.
+wl_pointer_at()
+{
+	e2e_running "$GAME_PID" || e2e_fail "the game ended: $(grep -v '^\[' "$WL_LOG" | tail -5 | tr '\n' '|')"
+	WL_HEARD=$(awk '
+		match($0, /wl_pointer@[0-9]+\.(enter|motion|leave)\([^)]*\)/) {
+			event = substr($0, RSTART, RLENGTH)
+			if (event ~ /\.leave\(/) {
+				heard = "off"
+			} else {
+				sub(/^[^(]*\(/, "", event)
+				sub(/\)$/, "", event)
+				n = split(event, arg, ", ")
+				heard = sprintf("(%g, %g)", arg[n - 1], arg[n])
+			}
+		}
+		END { print heard == "" ? "nowhere yet" : heard }' "$WL_LOG")
+	if [ "$1" = off ]; then
+		[ "$WL_HEARD" = off ] || [ "$WL_HEARD" = "nowhere yet" ]
+	else
+		[ "$WL_HEARD" = "($1, $2)" ]
+	fi
+}
