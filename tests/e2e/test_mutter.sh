@@ -18,17 +18,9 @@ e2e_start_xvfb 1024x768
 
 WL_FLAGS=("3 0" "5 6" "1 4")
 wl_board_refs
-# The custom dialog's lower part (its "Okay" button, no field's caret) finds it.
+# The custom dialog, to find on mutter's screen.
 game_start x11-dialog
-game_key ctrl+4
-e2e_wait_window "Custom Board" "$GAME_PID"
-DIALOG=$E2E_WINDOW
-game_shot "$DIALOG" "$E2E_OUT/x11-dialog.png"
-read -r DIALOG_W DIALOG_H <<<"$(identify -format '%w %h' "$E2E_OUT/x11-dialog.png")"
-convert "$E2E_OUT/x11-dialog.png" -crop "${DIALOG_W}x40+0+$((DIALOG_H - 40))" +repage \
-	"$E2E_OUT/x11-dialog-okay.png"
-e2e_close "$DIALOG"
-e2e_wait_gone "Custom Board"
+wl_dialog_ref
 game_key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the X11 reference"
 

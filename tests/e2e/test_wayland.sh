@@ -37,16 +37,7 @@ for shot in clicked flagged; do
 done
 ! e2e_same_pixels "$E2E_OUT/x11-start.png" "$E2E_OUT/x11-clicked.png" ||
 	e2e_fail "the click on X11 changed nothing"
-# The custom dialog's lower part (its "Okay" button, no field's caret) finds it on Wayland.
-game_key ctrl+4
-e2e_wait_window "Custom Board" "$GAME_PID"
-DIALOG=$E2E_WINDOW
-game_shot "$DIALOG" "$E2E_OUT/x11-dialog.png"
-read -r DIALOG_W DIALOG_H <<<"$(identify -format '%w %h' "$E2E_OUT/x11-dialog.png")"
-convert "$E2E_OUT/x11-dialog.png" -crop "${DIALOG_W}x40+0+$((DIALOG_H - 40))" +repage \
-	"$E2E_OUT/x11-dialog-okay.png"
-e2e_close "$DIALOG"
-e2e_wait_gone "Custom Board"
+wl_dialog_ref
 game_key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the X11 reference"
 
@@ -128,47 +119,10 @@ park_pointer()
 	wl_point $((WL_X + WL_W - 10)) $((WL_Y + 6)) off
 }
 
-# wait_shown NEEDLE.png [SECONDS]: until the screen shows NEEDLE exactly; sets AT_X, AT_Y
-# (in X pixels). The last screen stays in screen.png.
-wait_shown()
-{
-	convert "$1" -depth 8 "ppm:$E2E_OUT/needle.ppm"
-	e2e_wait_until --every 0.1 "${2:-10}" shown "$E2E_OUT/needle.ppm" && return 0
-	convert "$E2E_OUT/screen.ppm" "$E2E_OUT/screen.png"
-	e2e_fail "$(basename "$1") is nowhere on the screen within ${2:-10} s (see screen.png)"
-}
-
-# shown NEEDLE.ppm: the screen, kept in screen.ppm, shows NEEDLE now; sets AT_X, AT_Y. Fails
-# the test once the game has ended, and where NEEDLE or the screen is no 8-bit PPM (else a
-# check that NEEDLE is gone would pass without looking).
-shown()
-{
-	local at status=0
-	e2e_running "$GAME_PID" || e2e_fail "the game ended; stderr: $(grep -v '^\[' "$E2E_OUT"/wl-*.err | tail -5)"
-	import -window root -depth 8 "ppm:$E2E_OUT/screen.ppm"
-	at=$("$E2E_FIND_IMAGE" "$E2E_OUT/screen.ppm" "$1") || status=$?
-	[ "$status" -le 1 ] || e2e_fail "fw_find_image could not read screen.ppm or $(basename "$1")"
-	[ "$status" = 0 ] || return 1
-	read -r AT_X AT_Y <<<"$at"
-}
-
-# shown_at NEEDLE.png X Y: the screen shows NEEDLE at (X, Y) once it shows it.
-shown_at()
-{
-	wait_shown "$1"
-	[ "$AT_X $AT_Y" = "$2 $3" ]
-}
-
 # shown_elsewhere NEEDLE.png X Y: the screen shows NEEDLE, not at (X, Y), once it shows it.
 shown_elsewhere()
 {
-	e2e_not shown_at "$@"
-}
-
-# wait_at NEEDLE.png X Y: until the screen shows NEEDLE at (X, Y), where a scroll puts it.
-wait_at()
-{
-	e2e_wait_until --every 0.1 5 shown_at "$@" || e2e_fail "$(basename "$1") stayed at ($AT_X, $AT_Y), not ($2, $3)"
+	e2e_not wl_shown_at "$@"
 }
 
 # title_bar_whole X Y WIDTH: the title bar above the content at (X, Y), WIDTH pixels wide, is
@@ -202,7 +156,7 @@ click()
 # Scale 1: drawn, decorated and titled, played, maximized, closed by its close box.
 wayland_start 1 1024 768
 wayland_game wl-1
-wait_shown "$E2E_OUT/x11-start.png"
+wl_wait_shown "$E2E_OUT/x11-start.png"
 WIN_X=$AT_X
 WIN_Y=$AT_Y
 e2e_log "the first frame equals the X11 window, at ($WIN_X, $WIN_Y)"
@@ -225,12 +179,12 @@ done
 # release that SDL lost.
 on_cell 1 3 4
 xdotool mousedown 1
-wait_shown "$E2E_OUT/x11-held-panel.png"
+wl_wait_shown "$E2E_OUT/x11-held-panel.png"
 sleep 0.5
-wait_shown "$E2E_OUT/x11-held-panel.png" 1
+wl_wait_shown "$E2E_OUT/x11-held-panel.png" 1
 xdotool mouseup 1
 park_pointer
-wait_shown "$E2E_OUT/x11-clicked-board.png"
+wl_wait_shown "$E2E_OUT/x11-clicked-board.png"
 [ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] || e2e_fail "the clicked board moved to ($AT_X, $AT_Y)"
 e2e_log "a held press looks as on X11 and uncovers at its release what it uncovers there"
 
@@ -247,7 +201,7 @@ restored()
 back_at()
 {
 	e2e_wait_until --every 0.1 10 restored "$1" || e2e_fail "maximized by $5, the window never asked to be restored"
-	e2e_wait_until --every 0.1 5 shown_at "$4" "$2" "$3" ||
+	e2e_wait_until --every 0.1 5 wl_shown_at "$4" "$2" "$3" ||
 		e2e_fail "after $5 the window's content is at ($AT_X, $AT_Y), not back at ($2, $3)"
 }
 # libdecor's title bar is a surface of its own, 24 units high, right above the content.
@@ -260,12 +214,12 @@ grep -q "xdg_toplevel@[0-9]*\.configure($WL_W, $((WL_H - 32))" "$E2E_OUT/wl-1.er
 xdotool key super+shift+m
 back_at 2 "$WIN_X" $((WIN_Y + BOARD_TOP)) "$E2E_OUT/x11-clicked-board.png" "weston's Super+Shift+M"
 click 1 3 0 0
-wait_shown "$E2E_OUT/x11-flagged-board.png"
+wl_wait_shown "$E2E_OUT/x11-flagged-board.png"
 [ "$AT_X $AT_Y" = "$WIN_X $((WIN_Y + BOARD_TOP))" ] || e2e_fail "the flagged board is at ($AT_X, $AT_Y)"
 e2e_log "maximized by its button and by weston: restored to its own size and place, a flag set as on X11"
 
 xdotool key ctrl+4
-wait_shown "$E2E_OUT/x11-dialog-okay.png"
+wl_wait_shown "$E2E_OUT/x11-dialog-okay.png"
 DIALOG_X=$AT_X
 DIALOG_Y=$((AT_Y + 40 - DIALOG_H))
 xdotool key super+shift+m
@@ -274,7 +228,7 @@ convert "$E2E_OUT/x11-dialog-okay.png" -depth 8 "ppm:$E2E_OUT/dialog-okay.ppm"
 wl_point $((DIALOG_X + 145)) $((DIALOG_Y + 117)) 145 117
 xdotool click 1
 park_pointer
-e2e_wait_until --every 0.1 10 e2e_not shown "$E2E_OUT/dialog-okay.ppm" ||
+e2e_wait_until --every 0.1 10 e2e_not wl_shown "$E2E_OUT/dialog-okay.ppm" ||
 	e2e_fail "\"Okay\" of the restored dialog did not close it"
 e2e_log "a dialog maximized by weston: restored, its button answers at its place"
 
@@ -293,16 +247,16 @@ e2e_start probe-wl env -u DISPLAY XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY=
 	LD_PRELOAD="$WL_PRELOAD" "$E2E_PROBE" --big 1000 800
 GAME_PID=$E2E_PID
 WL_LOG=$E2E_OUT/probe-wl.err
-wait_shown "$E2E_OUT/x11-big-0-0.png"
+wl_wait_shown "$E2E_OUT/x11-big-0-0.png"
 WIN_X=$AT_X
 WIN_Y=$AT_Y
 wl_point $((WIN_X + 300)) $((WIN_Y + 200)) 300 200
 xdotool click 5
 park_pointer
-wait_at "$E2E_OUT/x11-big-0-48.png" "$WIN_X" "$WIN_Y"
+wl_wait_at "$E2E_OUT/x11-big-0-48.png" "$WIN_X" "$WIN_Y" "Down"
 # End: the last 100 rows at the bottom of a viewport of 480 - 80 rows, all on the output.
 xdotool key End
-wait_at "$E2E_OUT/x11-big-0-700.png" "$WIN_X" $((WIN_Y + 300))
+wl_wait_at "$E2E_OUT/x11-big-0-700.png" "$WIN_X" $((WIN_Y + 300)) "End"
 ((WIN_Y + 400 <= WL_Y + WL_H)) || e2e_fail "the viewport ends at $((WIN_Y + 400)), past the output"
 # The lower part of the close box: weston's panel lies over the top of this title bar.
 wl_point $((WL_X + WL_W - 16)) $((WIN_Y - 4)) $((WL_X + WL_W - 16 - WIN_X)) 20
@@ -318,7 +272,7 @@ convert "$E2E_OUT/x11-start.png" -filter point -resize 200% -shave 1x1 "$E2E_OUT
 convert "$E2E_OUT/x11-clicked-board.png" -filter point -resize 200% -shave 1x1 \
 	"$E2E_OUT/x2-clicked-board.png"
 wayland_game wl-2
-wait_shown "$E2E_OUT/x2-start.png"
+wl_wait_shown "$E2E_OUT/x2-start.png"
 WIN_X=$((AT_X - 1))
 WIN_Y=$((AT_Y - 1))
 # libdecor draws its title bar again at the output's scale once it has entered the output:
@@ -326,7 +280,7 @@ WIN_Y=$((AT_Y - 1))
 e2e_wait_until --every 0.2 10 title_bar_whole "$WIN_X" "$WIN_Y" $((2 * GAME_W)) ||
 	e2e_fail "at scale 2 the title bar does not cover the window's width with its close box (bar.png)"
 click 2 1 3 4
-wait_shown "$E2E_OUT/x2-clicked-board.png"
+wl_wait_shown "$E2E_OUT/x2-clicked-board.png"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the game at scale 2" 10
 e2e_log "scale 2: the window is the 1x one enlarged under a whole title bar, a click acts on the cell under it, Ctrl+Q ends it"
@@ -334,7 +288,7 @@ e2e_log "scale 2: the window is the 1x one enlarged under a whole title bar, a c
 # FIELDWARDEN_SCALE comes before the desktop's scale.
 convert "$E2E_OUT/x11-start.png" -shave 1x1 "$E2E_OUT/x1-start.png"
 wayland_game wl-2-at-1 FIELDWARDEN_SCALE=1
-wait_shown "$E2E_OUT/x1-start.png"
+wl_wait_shown "$E2E_OUT/x1-start.png"
 e2e_wait_until --every 0.2 10 title_bar_whole $((AT_X - 1)) $((AT_Y - 1)) "$GAME_W" ||
 	e2e_fail "FIELDWARDEN_SCALE=1 on scale 2: the title bar does not cover the window's width with its close box (bar.png)"
 # This window (76 units) is smaller than libdecor's smallest: maximized by weston it stays so,
@@ -357,11 +311,11 @@ e2e_wait_until --every 0.1 30 configured "$((WL_W / 2)), $((WL_H / 2 - 32))" 1 |
 # title bar (24 units); one pixel in, as x1-start.png is shaved.
 MAX_X=$((WL_X + 1))
 MAX_Y=$((WL_Y + 2 * (32 + 24) + 1))
-e2e_wait_until --every 0.1 30 shown_at "$E2E_OUT/x1-start.png" "$MAX_X" "$MAX_Y" ||
+e2e_wait_until --every 0.1 30 wl_shown_at "$E2E_OUT/x1-start.png" "$MAX_X" "$MAX_Y" ||
 	e2e_fail "maximized, the 76-unit window's content is at ($AT_X, $AT_Y), not at ($MAX_X, $MAX_Y)"
 xdotool key super+shift+m
 e2e_wait_until --every 0.1 30 configured "0, 0" $((floating + 1)) || e2e_fail "weston did not restore the 76-unit window"
-e2e_wait_until --every 0.1 30 shown_at "$E2E_OUT/x1-start.png" "$FLOAT_X" "$FLOAT_Y" ||
+e2e_wait_until --every 0.1 30 wl_shown_at "$E2E_OUT/x1-start.png" "$FLOAT_X" "$FLOAT_Y" ||
 	e2e_fail "restored, the 76-unit window's content is at ($AT_X, $AT_Y), not back at ($FLOAT_X, $FLOAT_Y)"
 xdotool key ctrl+q
 e2e_expect_exit "$GAME_PID" 0 "FIELDWARDEN_SCALE=1 on scale 2: Ctrl+Q ended the game" 10

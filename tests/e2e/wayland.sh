@@ -85,6 +85,23 @@ wl_board_refs()
 	e2e_expect_exit "$GAME_PID" 0 "Ctrl+Q ended the X11 reference"
 }
 
+# wl_dialog_ref: the custom dialog of the X11 game GAME_PID opened and closed again: its
+# picture in x11-dialog.png (DIALOG_W x DIALOG_H), and its lower part, its "Okay" button with
+# no field's caret, in x11-dialog-okay.png, for a test to find on a compositor's screen.
+wl_dialog_ref()
+{
+	local dialog
+	game_key ctrl+4
+	e2e_wait_window "Custom Board" "$GAME_PID"
+	dialog=$E2E_WINDOW
+	game_shot "$dialog" "$E2E_OUT/x11-dialog.png"
+	read -r DIALOG_W DIALOG_H <<<"$(identify -format '%w %h' "$E2E_OUT/x11-dialog.png")"
+	convert "$E2E_OUT/x11-dialog.png" -crop "${DIALOG_W}x40+0+$((DIALOG_H - 40))" +repage \
+		"$E2E_OUT/x11-dialog-okay.png"
+	e2e_close "$dialog"
+	e2e_wait_gone "Custom Board"
+}
+
 # wl_board_part SHOT N: x11-board-N.png, the part of the window's shot below the panel.
 wl_board_part()
 {

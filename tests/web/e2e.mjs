@@ -132,9 +132,9 @@ async function closeScores(game, at) {
 		'the best-times window closed');
 }
 
-// "Clear High Scores" from the "Scores" menu, which looks as the native one; then the alert,
-// answered by its key.
-async function clearScores(game, key) {
+// "Clear High Scores" from the "Scores" menu, which looks as the native one, until its
+// question shows, as the native one too.
+async function askClear(game) {
 	const at = (place) => ({x: game.origin.x + place.x, y: game.origin.y + place.y});
 	await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
 	await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
@@ -142,6 +142,11 @@ async function clearScores(game, key) {
 	await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
 	await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
 		'the question as the native one');
+}
+
+// The question of "Clear High Scores" answered by its key.
+async function clearScores(game, key) {
+	await askClear(game);
 	await game.page.keyboard.press(key);
 	await until(async () => !find(await screenshot(game.page), clearQuestion), 3000,
 		'the question answered');
@@ -366,13 +371,7 @@ const cases = [
 					{get: () => (window.__hidden ? 'hidden' : 'visible')});
 			}),
 		});
-		const at = (place) => ({x: game.origin.x + place.x, y: game.origin.y + place.y});
-		await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
-		await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
-			'the Scores menu');
-		await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
-		await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
-			'the clear question');
+		await askClear(game);
 		const setHidden = (hidden) => game.page.evaluate(value => {
 			window.__hidden = value;
 			document.dispatchEvent(new Event('visibilitychange'));
@@ -431,13 +430,7 @@ const cases = [
 			'the custom dialog');
 		await game.page.reload();
 		game.origin = await waitForBeginner(game.page, 1, ' after the reload with the dialog open');
-		const at = (place) => ({x: game.origin.x + place.x, y: game.origin.y + place.y});
-		await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
-		await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
-			'the Scores menu');
-		await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
-		await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
-			'the clear question');
+		await askClear(game);
 		await game.page.reload();
 		game.origin = await waitForBeginner(game.page, 1, ' after the reload with the question open');
 		if (JSON.stringify(await storedScores(game.page)) !== JSON.stringify(bytes))
