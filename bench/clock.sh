@@ -41,10 +41,7 @@ peer_ms=()
 peer_runs=()
 for ((round = 0; round < ROUNDS; round++)); do
 	bench_start FIELDWARDEN_SCALE=1 FW_FAKE_TIME="$SEED" LD_PRELOAD="$FAKE_TIME"
-	window=$(bench_window Fieldwarden)
-	sleep 0.5
-	height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
-	top=$((height - 195))
+	bench_main_window 0.5
 	"$XINPUT" in "$window" move $((12 + 16 * CX + 8)) $((top + 55 + 16 * CY + 8)) down 1 \
 		sleep 30 up 1 move 400 400
 	sleep 1.5

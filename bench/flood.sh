@@ -24,11 +24,7 @@ read -r _ CLICK_X CLICK_Y <<<"${PLAN[1]}"
 
 bench_xvfb 1280x1024
 bench_start FIELDWARDEN_SCALE=1 FW_FAKE_TIME="$SEED" LD_PRELOAD="$FAKE_TIME"
-window=$(bench_window Fieldwarden)
-sleep 0.3
-# The menu bar's height, from the Beginner window (its view is 195 pixels tall).
-height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
-top=$((height - 195))
+bench_main_window
 bench_custom "$window" 999 999 1
 xdotool mousemove --window "$BENCH_DIALOG" 145 117 click 1
 sleep 1

@@ -11,10 +11,7 @@ cc -O2 -o "$BENCH_WORK/frame_watch" "$BENCH_ROOT/bench/frame_watch.c" -lX11 -lXt
 
 bench_xvfb 1280x1024
 bench_start
-window=$(bench_window Fieldwarden)
-sleep 0.3
-height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
-top=$((height - 195))
+bench_main_window
 bench_custom "$window" 999 999 499000
 xdotool mousemove --window "$BENCH_DIALOG" 145 117 click 1
 "$PAINT_WAIT" Fieldwarden 60000 0 "$top" FFFFFF 1260 $((top + 55 + 16 * 58)) FFFFFF >/dev/null

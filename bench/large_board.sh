@@ -21,10 +21,7 @@ flood=()
 memory=()
 for ((run = 0; run < RUNS; run++)); do
 	bench_start FW_FAKE_TIME="$SEED" LD_PRELOAD="$FAKE_TIME"
-	window=$(bench_window Fieldwarden)
-	sleep 0.3
-	height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
-	top=$((height - 195))
+	bench_main_window
 	bench_custom "$window" 999 999 1
 	dialog=$BENCH_DIALOG
 

@@ -18,12 +18,7 @@ bench_xvfb 1280x1024
 # time() fixed, so every new game has the same mines and the plan's first click is safe.
 SEED=1700000000
 bench_start FIELDWARDEN_SCALE=1 FW_FAKE_TIME=$SEED LD_PRELOAD="$FAKE_TIME"
-window=$(bench_window Fieldwarden)
-sleep 0.3
-read -r wx wy height <<<"$(xdotool getwindowgeometry --shell "$window" |
-	awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "HEIGHT" { h = $2 }
-	END { print x, y, h }')"
-top=$((height - 195))
+bench_main_window
 read -r _ cx cy <<<"$("$BENCH_WORK/game_plan" 8 8 10 "$SEED" | grep -m1 '^click ')"
 # The cell's top-left pixel: white covered, gray 150 pressed, gray 144 uncovered.
 px=$((12 + 16 * cx))

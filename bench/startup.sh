@@ -26,10 +26,7 @@ bench_xvfb 1280x1024
 export HOME=$BENCH_WORK
 # The board view starts below the menu bar; a Beginner view is 152 x 195 pixels.
 bench_start FIELDWARDEN_SCALE=1
-window=$(bench_window Fieldwarden)
-sleep 0.5
-height=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "HEIGHT" { print $2 }')
-top=$((height - 195))
+bench_main_window 0.5
 bench_stop
 probes=(0 "$top" FFFFFF 151 $((height - 1)) 969696 124 $((top + 167)) FFFFFF
 	16 $((top + 15)) 969696 96 $((top + 17)) FF0000 75 $((top + 19)) 000000)

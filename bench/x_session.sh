@@ -83,6 +83,19 @@ bench_stop()
 	wait "$BENCH_PID" || true
 }
 
+# bench_main_window [SETTLE]: waits for the game's main window and, SETTLE seconds later (0.3
+# by default), reads its place; sets window, wx, wy, height and top, the board view's top (the
+# menu bar's height: a Beginner view is 195 pixels tall).
+bench_main_window()
+{
+	window=$(bench_window Fieldwarden)
+	sleep "${1:-0.3}"
+	read -r wx wy height <<<"$(xdotool getwindowgeometry --shell "$window" |
+		awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "HEIGHT" { h = $2 }
+		END { print x, y, h }')"
+	top=$((height - 195))
+}
+
 bench_window()
 {
 	xdotool search --sync --onlyvisible --name "^$1\$" | head -1
