@@ -2,14 +2,6 @@
 # nested in the test's Xvfb, under a D-Bus session of its own.
 # shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 
-# kwin_child_of PID NAME: sets CHILD to the process id of PID's child NAME.
-kwin_child_of()
-{
-	CHILD=$(awk -v parent="$1" -v name="($2)" '$4 == parent && $2 == name { print $1 }' \
-		/proc/[0-9]*/stat 2>/dev/null | head -1)
-	[ -n "$CHILD" ]
-}
-
 # kwin_start NAME ARGUMENT...: kwin drawn into the Xvfb with ARGUMENTs, its output in
 # $E2E_OUT/NAME.out and NAME.err; sets KWIN_PID and KWIN_SESSION_PID. kwin itself and the bus
 # are the session's children, and SIGTERM to dbus-run-session ends neither: both are ended as
@@ -23,7 +15,7 @@ kwin_start()
 	e2e_start "$name" dbus-run-session "$E2E_RUN/kwin_wayland" --x11-display "$DISPLAY" "$@"
 	KWIN_SESSION_PID=$E2E_PID
 	for child in kwin_wayland dbus-daemon; do
-		e2e_wait_until 10 kwin_child_of "$KWIN_SESSION_PID" "$child" || e2e_fail "dbus-run-session started no $child"
+		e2e_wait_until 10 e2e_child_of "$KWIN_SESSION_PID" "$child" || e2e_fail "dbus-run-session started no $child"
 		e2e_track "$child-$name" "$CHILD"
 		[ "$child" != kwin_wayland ] || KWIN_PID=$CHILD
 	done

@@ -323,6 +323,14 @@ e2e_track()
 	fi
 }
 
+# e2e_child_of PID NAME: sets CHILD to the process id of PID's child NAME.
+e2e_child_of()
+{
+	CHILD=$(awk -v parent="$1" -v name="($2)" '$4 == parent && $2 == name { print $1 }' \
+		/proc/[0-9]*/stat 2>/dev/null | head -1)
+	[ -n "$CHILD" ]
+}
+
 # e2e_wait_window TITLE PID [SECONDS]: sets E2E_WINDOW to the id of the mapped window with
 # exactly that title; fails when PID ends first or time runs out.
 e2e_wait_window()

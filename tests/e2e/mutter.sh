@@ -6,14 +6,6 @@
 # is over that window.
 # shellcheck shell=bash disable=SC2034  # the variables set here are for the sourcing script
 
-# mutter_child_of PID NAME: sets CHILD to the process id of PID's child NAME.
-mutter_child_of()
-{
-	CHILD=$(awk -v parent="$1" -v name="($2)" '$4 == parent && $2 == name { print $1 }' \
-		/proc/[0-9]*/stat 2>/dev/null | head -1)
-	[ -n "$CHILD" ]
-}
-
 # mutter_start NAME [VAR=VALUE...]: mutter with the environment VARs (MUTTER_DEBUG_NUM_DUMMY_MONITORS
 # and MUTTER_DEBUG_DUMMY_MONITOR_SCALES make monitors of its own, one 800 x 600 unless told),
 # its output in $E2E_OUT/NAME.out and NAME.err. Once it has shown its window, made its socket
@@ -35,7 +27,7 @@ mutter_start()
 	MUTTER_SESSION_PID=$E2E_PID
 	MUTTER_NAME=$name
 	for child in mutter dbus-daemon; do
-		e2e_wait_until 10 mutter_child_of "$MUTTER_SESSION_PID" "$child" ||
+		e2e_wait_until 10 e2e_child_of "$MUTTER_SESSION_PID" "$child" ||
 			e2e_fail "dbus-run-session started no $child: $(tail -n 5 "$E2E_OUT/$name.err" | tr '\n' '|')"
 		e2e_track "$child-$name" "$CHILD"
 		[ "$child" != mutter ] || MUTTER_PID=$CHILD
@@ -68,12 +60,7 @@ mutter_x()
 # sets GAME_PID.
 mutter_game()
 {
-	local name=$1
-	shift
-	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$name" env -u DISPLAY \
-		XDG_RUNTIME_DIR="$MUTTER_RUNTIME" WAYLAND_DISPLAY="$MUTTER_SOCKET" SDL_VIDEODRIVER=wayland \
-		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$@" "$E2E_BINARY"
-	GAME_PID=$E2E_PID
+	wl_game "$1" "$MUTTER_RUNTIME" "$MUTTER_SOCKET" "${@:2}"
 }
 
 # mutter_x11_game NAME: the game as an X11 client of mutter's Xwayland; sets GAME_PID and

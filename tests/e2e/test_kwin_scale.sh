@@ -53,10 +53,7 @@ for SCALE in 1 1.25 1.5 1.75 2 2.25 2.5 2.75 3; do
 	WIDTH=$(awk -v s="$SCALE" 'BEGIN { printf "%d", 152 * s }')
 	kwin_scale_start "$SCALE"
 	GAME_NAME=game-$SCALE
-	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$GAME_NAME" env -u DISPLAY \
-		WAYLAND_DISPLAY="fw-kwin-$SCALE" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client \
-		LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
-	GAME_PID=$E2E_PID
+	wl_game "$GAME_NAME" "" "fw-kwin-$SCALE"
 	SHOT=$E2E_OUT/start-$SCALE.png
 	e2e_wait_until --every 0.2 20 box_is "$SHOT" "$WIDTH" ||
 		e2e_fail "at $SCALE the window is ${BOX_W:-no}x${BOX_H:-} pixels, not $WIDTH wide (see $(basename "$SHOT"))"

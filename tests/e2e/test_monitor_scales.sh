@@ -202,11 +202,7 @@ weston_game()
 	WL_LOG=
 	weston_park
 	xdotool windowfocus --sync "$2"
-	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$1" env -u DISPLAY \
-		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY=fw-weston SDL_VIDEODRIVER=wayland \
-		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$E2E_BINARY"
-	GAME_PID=$E2E_PID
-	WL_LOG=$E2E_OUT/$1.err
+	wl_game "$1" "$WL_RUNTIME" fw-weston
 }
 weston_park()
 {

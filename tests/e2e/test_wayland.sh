@@ -103,13 +103,7 @@ wayland_stop()
 # wayland_game NAME [VAR=VALUE...]: the game as a Wayland client, with no X display.
 wayland_game()
 {
-	local name=$1
-	shift
-	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$name" env -u DISPLAY \
-		XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" SDL_VIDEODRIVER=wayland \
-		WAYLAND_DEBUG=client LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$@" "$E2E_BINARY"
-	GAME_PID=$E2E_PID
-	WL_LOG=$E2E_OUT/$name.err
+	wl_game "$1" "$WL_RUNTIME" "$WL_SOCKET" "${@:2}"
 }
 
 # Weston draws its pointer into what it shows: keep it on the panel, where no window goes,

@@ -21,6 +21,22 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
 	done
 fi
 
+# wl_game NAME RUNTIME SOCKET [VAR=VALUE...]: the game as a Wayland client of the compositor
+# at SOCKET in RUNTIME (XDG_RUNTIME_DIR; empty keeps the test's own), with no X display, and
+# with the environment VARs; sets GAME_PID and WL_LOG, its standard error, where its
+# wl_pointer events are (WAYLAND_DEBUG=client).
+wl_game()
+{
+	local name=$1 runtime=$2 socket=$3 place=()
+	shift 3
+	[ -z "$runtime" ] || place=(XDG_RUNTIME_DIR="$runtime")
+	FW_FAKE_TIME=$GAME_SEED LD_PRELOAD=$WL_PRELOAD e2e_start "$name" env -u DISPLAY "${place[@]}" \
+		WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client \
+		LSAN_OPTIONS="$WL_LSAN" TSAN_OPTIONS="$WL_TSAN" "$@" "$E2E_BINARY"
+	GAME_PID=$E2E_PID
+	WL_LOG=$E2E_OUT/$name.err
+}
+
 # wl_wait_shown NEEDLE.png [SECONDS]: until the screen shows NEEDLE exactly; sets AT_X,
 # AT_Y. The last screen stays in screen.png.
 wl_wait_shown()
