@@ -1,6 +1,8 @@
 // What the X server paints a window with while it takes a new size: the new picture.
 #include "X11Backdrop.h"
 
+#include "X11Visual.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,10 +39,7 @@ set_backdrop(SDL_Window* window, const render::Surface& content, int scale)
 	static Visual* visual = nullptr;
 	if (xwindow != known) {
 		XWindowAttributes attributes;
-		bool usable = XGetWindowAttributes(display, xwindow, &attributes) &&
-					  attributes.visual != nullptr && attributes.visual->red_mask == 0xff0000 &&
-					  attributes.visual->green_mask == 0xff00 &&
-					  attributes.visual->blue_mask == 0xff && attributes.depth == 24;
+		bool usable = XGetWindowAttributes(display, xwindow, &attributes) && takes_rgb(attributes);
 		known = xwindow;
 		visual = usable ? attributes.visual : nullptr;
 	}

@@ -2,6 +2,8 @@
 // in the request itself, over a connection of the driver's own that any thread may use.
 #include "X11Canvas.h"
 
+#include "X11Visual.h"
+
 #include "../FramebufferCanvas.h"
 #include "../SdlSurfaces.h"
 #include "../SdlWindow.h"
@@ -223,9 +225,7 @@ make_canvas(SdlWindow& window, int scale)
 	// link's requests name it.
 	if (!SDL_GetWindowWMInfo(window.window, &info) || info.subsystem != SDL_SYSWM_X11 ||
 		!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
-		attributes.depth != 24 || attributes.visual == nullptr ||
-		attributes.visual->red_mask != 0xff0000 || attributes.visual->green_mask != 0xff00 ||
-		attributes.visual->blue_mask != 0xff)
+		!takes_rgb(attributes))
 		return make_framebuffer_canvas(window, scale);
 	std::shared_ptr<Link> link = Link::to(info.info.x11.display);
 	xcb_window_t xwindow = xcb_window_t(info.info.x11.window);
