@@ -3,8 +3,9 @@
 // where the canvas can put from any thread.
 #include "SdlBackend.h"
 
+#include "ScaleBlocks.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace platform::sdl {
 
@@ -122,20 +123,7 @@ SdlBackend::present_here(WindowPeer* peer)
 			return false;
 		}
 		share.pixels.resize(size_t(w) * size_t(h));
-		uint32_t* out = share.pixels.data();
-		for (int y = damage.top; y <= damage.bottom; y++) {
-			const render::pixel* row = surface.pixels + size_t(y) * size_t(surface.stride);
-			uint32_t* first = out;
-			if (scale == 1) {
-				memcpy(out, row + damage.left, size_t(w) * 4);
-				out += w;
-			} else {
-				for (int x = damage.left; x <= damage.right; x++)
-					out = std::fill_n(out, scale, row[x]);
-			}
-			for (int copy = 1; copy < scale; copy++)
-				out = std::copy(first, first + w, out);
-		}
+		scale_blocks(surface, damage, scale, share.pixels.data());
 	}
 	if (!share.canvas->put(share.pixels.data(), share.contentX + damage.left * scale,
 						   share.contentY + damage.top * scale, damage.width() * scale,

@@ -3,6 +3,8 @@
 
 #include "X11Visual.h"
 
+#include "../ScaleBlocks.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -52,12 +54,7 @@ set_backdrop(SDL_Window* window, const render::Surface& content, int scale)
 	int stride = content.stride;
 	if (scale > 1) {
 		scaled.resize(size_t(width) * height);
-		for (unsigned y = 0; y < height; y++) {
-			const render::pixel* row =
-				content.pixels + size_t(y / unsigned(scale)) * content.stride;
-			for (unsigned x = 0; x < width; x++)
-				scaled[size_t(y) * width + x] = row[x / unsigned(scale)];
-		}
+		scale_blocks(content, content.bounds(), scale, scaled.data());
 		pixels = scaled.data();
 		stride = int(width);
 	}
