@@ -13,20 +13,13 @@ out=$1/test-output/web-contract
 web=${FW_WEB_BUILD:-$source_dir/build-web}
 jobs=${FW_WEB_CONTRACT_JOBS:-4}
 
-missing=""
-command -v emcc >/dev/null || missing="$missing emcc"
-command -v node >/dev/null || missing="$missing node"
-[ -f /usr/src/googletest/CMakeLists.txt ] || missing="$missing googletest's sources"
-[ -f "$web/CMakeCache.txt" ] || missing="$missing the web build ($web: make web)"
-if [ -n "$missing" ]; then
-	# Required once `make test` builds the web version (it then installs all of the above).
-	if [ "${CI:-}" = true ] && grep -q '^test:.*\bweb\b' "$source_dir/Makefile"; then
-		echo "FAIL: the browser build's contract needs:$missing" >&2
-		exit 1
-	fi
-	echo "SKIP: the browser build's contract needs:$missing"
-	exit 77
-fi
+source "$here/need.sh"
+command -v emcc >/dev/null || need_add emcc
+command -v node >/dev/null || need_add node
+[ -f /usr/src/googletest/CMakeLists.txt ] || need_add "googletest's sources"
+[ -f "$web/CMakeCache.txt" ] || need_add "the web build ($web: make web)"
+# Required once `make test` builds the web version (it then installs all of the above).
+need_met "the browser build's contract" '^test:.*\bweb\b'
 
 # What cannot run in the browser build, by name (GoogleTest's negative filter).
 # - The faces are looked up at their packaged paths only: no fontconfig in the browser.

@@ -11,21 +11,14 @@ out=$(cd "$2" && pwd)/test-output/web
 # What `make web` builds: the page's files in build-web/page.
 web=${FW_WEB_BUILD:-$source_dir/build-web/page}
 
-missing=""
-[ -x "${FW_CHROMIUM:-/usr/bin/chromium}" ] || missing="$missing chromium"
-[ -d "$here/node_modules/puppeteer-core" ] || missing="$missing puppeteer-core (scripts/install-deps web-e2e)"
-command -v emcc >/dev/null || missing="$missing emcc"
-[ -f "$web/index.html" ] || missing="$missing the web build ($web: make web)"
-if [ -n "$missing" ]; then
-	# Required once `make test` installs what the browser e2e runs on (it then has all of the
-	# above).
-	if [ "${CI:-}" = true ] && grep -q 'install-deps .*web-e2e' "$source_dir/Makefile"; then
-		echo "FAIL: the browser e2e needs:$missing" >&2
-		exit 1
-	fi
-	echo "SKIP: the browser e2e needs:$missing"
-	exit 77
-fi
+source "$here/need.sh"
+[ -x "${FW_CHROMIUM:-/usr/bin/chromium}" ] || need_add chromium
+[ -d "$here/node_modules/puppeteer-core" ] || need_add "puppeteer-core (scripts/install-deps web-e2e)"
+command -v emcc >/dev/null || need_add emcc
+[ -f "$web/index.html" ] || need_add "the web build ($web: make web)"
+# Required once `make test` installs what the browser e2e runs on (it then has all of the
+# above).
+need_met "the browser e2e" 'install-deps .*web-e2e'
 
 rm -rf "$out"
 mkdir -p "$out"
