@@ -96,6 +96,11 @@ function cellPoint(game, x, y) {
 	return {x: game.origin.x + boardLeft + 16 * x + 8, y: game.origin.y + boardTop + 16 * y + 8};
 }
 
+// The page's point of one of the native picture's places (beginner.txt).
+function placePoint(game, name) {
+	return {x: game.origin.x + places[name].x, y: game.origin.y + places[name].y};
+}
+
 async function cellLooksCovered(game, x, y) {
 	const shot = await screenshot(game.page);
 	const s = game.scale;
@@ -135,11 +140,11 @@ async function closeScores(game, at) {
 // "Clear High Scores" from the "Scores" menu, which looks as the native one, until its
 // question shows, as the native one too.
 async function askClear(game) {
-	const at = (place) => ({x: game.origin.x + place.x, y: game.origin.y + place.y});
-	await game.page.mouse.click(at(places.scores).x, at(places.scores).y);
+	const scores = placePoint(game, 'scores'), clear = placePoint(game, 'clear');
+	await game.page.mouse.click(scores.x, scores.y);
 	await until(async () => find(await screenshot(game.page), scoresMenu), 3000,
 		'the Scores menu as the native one');
-	await game.page.mouse.click(at(places.clear).x, at(places.clear).y);
+	await game.page.mouse.click(clear.x, clear.y);
 	await until(async () => find(await screenshot(game.page), clearQuestion), 3000,
 		'the question as the native one');
 }
@@ -346,8 +351,7 @@ const cases = [
 			}),
 		});
 		// On the board, on the window's menu bar, and on the desktop beside the window.
-		const points = [cellPoint(game, 2, 2), {x: game.origin.x + places.scores.x,
-			y: game.origin.y + places.scores.y}, {x: 20, y: 740}];
+		const points = [cellPoint(game, 2, 2), placePoint(game, 'scores'), {x: 20, y: 740}];
 		for (const [i, at] of points.entries()) {
 			await game.page.mouse.click(at.x, at.y, {button: 'right'});
 			await until(() => game.page.evaluate(count => window.__menus.length > count, i), 3000,
