@@ -57,10 +57,10 @@ main(int argc, char** argv)
 	int exitStatus = 0;
 	if (HandleCommandLine(argc, argv, &exitStatus))
 		return exitStatus;
-		// In the browser the standard descriptors are the runtime's own and no signal comes,
-		// while each call on a descriptor there is a round trip to the page's thread before the
-		// first frame: neither the descriptors' places are held nor the quit signals watched.
 #ifndef __EMSCRIPTEN__
+	// In the browser the standard descriptors are the runtime's own and no signal comes,
+	// while each call on a descriptor there is a round trip to the page's thread before the
+	// first frame: neither the descriptors' places are held nor the quit signals watched.
 	hold_standard_descriptors();
 #endif
 	gHighScores.SetSavesOnChange(kSavesScoresOnChange);
